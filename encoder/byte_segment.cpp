@@ -4,7 +4,11 @@
 
 namespace vantrel::encoder {
 
-ByteSegment::ByteSegment(std::u16string_view data) : data_(data), parsedData_(contentBytes(data)) {}
+// Non-ASCII text is exactly the text whose UTF-8 takes more bytes than it has code units.
+ByteSegment::ByteSegment(std::u16string_view data, bool eci)
+    : data_(data),
+      parsedData_(contentBytes(data, eci)),
+      eciNumber_(eci && parsedData_.size() != data.size() ? UTF8_ECI : 0) {}
 
 void ByteSegment::write(BitWriter& buffer) const {
   for (const std::uint8_t byte : parsedData_) buffer.put(byte, 8);

@@ -51,19 +51,19 @@ bool needsPrefix(std::size_t bytes, std::u16string_view text) { return bytes != 
 
 }  // namespace
 
-std::vector<std::uint8_t> contentBytes(std::u16string_view text) {
+std::vector<std::uint8_t> contentBytes(std::u16string_view text, bool eci) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(text.size() * 3 + 3);
   forEachCodePoint(text, [&](char32_t cp) { appendUtf8(bytes, cp); });
-  if (needsPrefix(bytes.size(), text))
+  if (!eci && needsPrefix(bytes.size(), text))
     bytes.insert(bytes.begin(), std::begin(BYTE_ORDER_MARK), std::end(BYTE_ORDER_MARK));
   return bytes;
 }
 
-std::size_t getContentLength(std::u16string_view text) {
+std::size_t getContentLength(std::u16string_view text, bool eci) {
   std::size_t bytes = 0;
   forEachCodePoint(text, [&](char32_t cp) { bytes += utf8Width(cp); });
-  return needsPrefix(bytes, text) ? bytes + std::size(BYTE_ORDER_MARK) : bytes;
+  return !eci && needsPrefix(bytes, text) ? bytes + std::size(BYTE_ORDER_MARK) : bytes;
 }
 
 }  // namespace vantrel::encoder

@@ -12,6 +12,11 @@ std::vector<std::uint8_t> SymbolModel::createData(int typeNumber, int errorCorre
   const std::vector<EcBlock> rsBlocks = getRSBlocks(typeNumber, errorCorrectLevel);
   BitWriter buffer;
   for (const ByteSegment& data : dataList) {
+    // Assignment numbers below 128 take one byte.
+    if (data.eciNumber() != 0) {
+      buffer.put(MODE_ECI, 4);
+      buffer.put(static_cast<std::uint32_t>(data.eciNumber()), 8);
+    }
     buffer.put(static_cast<std::uint32_t>(data.mode()), 4);
     buffer.put(static_cast<std::uint32_t>(data.getLength()),
                SymbolRules::getLengthInBits(data.mode(), typeNumber));

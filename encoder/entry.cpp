@@ -9,4 +9,10 @@ std::string test(std::u16string_view content, double width, double height) {
   return qrcode.makeCode(content, width, height);
 }
 
+std::string test(std::u16string_view content, double width, double height, int correctLevel,
+                 bool eci) {
+  QRCode qrcode;
+  return qrcode.makeCode(content, width, height, correctLevel, eci);
+}
+
 }  // namespace vantrel::encoder

@@ -16,5 +16,9 @@ class EncoderError : public std::runtime_error {
 // returns the cell list for an image of width x height pixels (plain ASCII). Throws
 // EncoderError.
 std::string test(std::u16string_view content, double width, double height);
+// The same at another level (a CorrectLevel code; the capacity is that level's) and, with
+// eci, non-ASCII content marked as UTF-8 by ECI 26 instead of the byte-order mark.
+std::string test(std::u16string_view content, double width, double height, int correctLevel,
+                 bool eci);
 
 }  // namespace vantrel::encoder

@@ -13,8 +13,8 @@ SymbolModel::SymbolModel(int typeNumber, int errorCorrectLevel)
   if (typeNumber < 1 || typeNumber > 40) throw EncoderError("type:" + std::to_string(typeNumber));
 }
 
-void SymbolModel::addData(std::u16string_view data) {
-  dataList_.emplace_back(data);
+void SymbolModel::addData(std::u16string_view data, bool eci) {
+  dataList_.emplace_back(data, eci);
   dataCache_.clear();
 }
 

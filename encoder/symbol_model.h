@@ -25,7 +25,8 @@ class SymbolModel {
   // Throws EncoderError "type:v" for a version outside 1..40.
   SymbolModel(int typeNumber, int errorCorrectLevel);
 
-  void addData(std::u16string_view data);
+  // eci: see ByteSegment.
+  void addData(std::u16string_view data, bool eci = false);
 
   // Throws EncoderError "row,col" outside the matrix (and before the first build).
   bool isDark(int row, int col) const;
