@@ -27,6 +27,11 @@ constexpr std::string_view kCellPattern = R"((\d+(\.\d+)?)\,(\d+(\.\d+)?)\,(\w{4
 // Every step runs whatever the previous ones answered: a failure shows only in the picture.
 std::vector<std::uint8_t> GeneratePicture(std::string_view content, std::int32_t width,
                                           std::int32_t height) {
+  return GeneratePicture(content, width, height, PictureChoices{});
+}
+
+std::vector<std::uint8_t> GeneratePicture(std::string_view content, std::int32_t width,
+                                          std::int32_t height, const PictureChoices& choices) {
   // Declared first so that it goes last: the matcher brackets the run's COM initialisation.
   std::optional<script::RegexMatcher> matcher;
   std::string cellList;
@@ -51,7 +56,8 @@ std::vector<std::uint8_t> GeneratePicture(std::string_view content, std::int32_t
     darkPath.Create();
     lightPath.Create();
 
-    cellList = script::RunEncoderScript(content, width, height);
+    cellList =
+        script::RunEncoderScript(content, width, height, choices.correctLevel, choices.eci);
     const std::int32_t moduleWidth = TextToInteger(TextBetween(cellList, "width", "height"));
     const std::int32_t moduleHeight = TextToInteger(TextBetween(cellList, "height", "+"));
     cellList = TextAfterLast(cellList, "+");
@@ -68,7 +74,7 @@ std::vector<std::uint8_t> GeneratePicture(std::string_view content, std::int32_t
       context.FillPath(dark ? darkBrush : lightBrush, path);
     }
 
-    picture = bitmap.SaveToBytes(graphics::kPngFormat);
+    picture = bitmap.SaveToBytes(choices.format);
 
     bitmap.Dispose();
     context.Delete();

@@ -15,4 +15,13 @@ std::string RunEncoderScript(std::string_view content, std::int32_t width, std::
   }
 }
 
+std::string RunEncoderScript(std::string_view content, std::int32_t width, std::int32_t height,
+                             int correctLevel, bool eci) {
+  try {
+    return encoder::test(AnsiToWide(content), width, height, correctLevel, eci);
+  } catch (...) {
+    return {};
+  }
+}
+
 }  // namespace vantrel::script

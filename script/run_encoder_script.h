@@ -10,5 +10,9 @@ namespace vantrel::script {
 // Returns the cell list, or an empty text when the encoder fails for any reason (content
 // beyond the 1,273 bytes a version-40 symbol holds at level H, among others).
 std::string RunEncoderScript(std::string_view content, std::int32_t width, std::int32_t height);
+// The same at another error-correction level (a CorrectLevel code) and, with eci, non-ASCII
+// content marked as UTF-8 by an ECI designator instead of the byte-order mark.
+std::string RunEncoderScript(std::string_view content, std::int32_t width, std::int32_t height,
+                             int correctLevel, bool eci);
 
 }  // namespace vantrel::script
