@@ -2,6 +2,8 @@
 // the masks are what the standard says.
 #include "encoder/capacity_table.h"
 #include "encoder/content_bytes.h"
+#include "encoder/qr_code.h"
+#include "encoder/rs_block.h"
 #include "encoder/version_search.h"
 #include "tests/encoder/symbol_text.h"
 #include "tests/support/qr_reader.h"
@@ -59,6 +61,34 @@ TEST(Decoder, ReadsChineseAndEmoji) {
   std::u16string emoji;
   for (int i = 0; i < 317; ++i) emoji += u"\U0001F600";
   expectDecodes(emoji + u"ab", 40);
+}
+
+// Chinese filling exactly what a version holds at a level after the ECI designator (12 bits)
+// and the byte segment's header, topped up with ASCII.
+std::u16string fullEciContent(int version, int level) {
+  int dataCodewords = 0;
+  for (const EcBlock& block : getRSBlocks(version, level)) dataCodewords += block.dataCount;
+  const int bytes = (8 * dataCodewords - 12 - 4 - (version <= 9 ? 8 : 16)) / 8;
+  std::u16string text;
+  for (int i = 0; i < bytes / 3; ++i) text += static_cast<char16_t>(0x4E00 + (i * 37 + version) % 0x5000);
+  text.append(static_cast<std::size_t>(bytes % 3), u'~');
+  return text;
+}
+
+// Every level, at the edge of its capacity, marked by ECI: the decoder finds the designator,
+// the level's blocks and exactly the UTF-8 bytes.
+TEST(Decoder, ReadsEveryLevelMarkedByEci) {
+  const int levels[] = {CorrectLevel::L, CorrectLevel::M, CorrectLevel::Q, CorrectLevel::H};
+  for (const int level : levels) {
+    for (const int version : {1, 9, 10, 26, 40}) {
+      const std::u16string text = fullEciContent(version, level);
+      const SymbolModel model = makeSymbol(text, level, true);
+      ASSERT_EQ(model.typeNumber(), version) << "level " << level;
+      const auto decoded = vantrel::testing::DecodeMatrix(matrixOf(model), 3, 4);
+      ASSERT_TRUE(decoded.has_value()) << "level " << level << " version " << version;
+      EXPECT_EQ(*decoded, contentBytes(text, true)) << "level " << level << " version " << version;
+    }
+  }
 }
 
 }  // namespace
