@@ -52,14 +52,14 @@ GreyPicture Rasterise(int side, const std::vector<bool>& dark, std::uint32_t for
   return picture;
 }
 
-std::string_view FormatName(OutputFormat format) {
+std::string_view FileKind(OutputFormat format) {
   switch (format) {
-    case OutputFormat::Png: return "PNG";
-    case OutputFormat::Svg: return "SVG";
-    case OutputFormat::Jpeg: return "JPEG";
-    case OutputFormat::Bmp: return "BMP";
-    case OutputFormat::Gif: return "GIF";
-    case OutputFormat::Tiff: return "TIFF";
+    case OutputFormat::Png: return "a PNG file";
+    case OutputFormat::Svg: return "an SVG document of the symbol";
+    case OutputFormat::Jpeg: return "a JPEG file";
+    case OutputFormat::Bmp: return "a BMP file";
+    case OutputFormat::Gif: return "a GIF file";
+    case OutputFormat::Tiff: return "a TIFF file";
   }
   return "";
 }
@@ -88,7 +88,7 @@ std::string VerifyPicture(std::span<const std::uint8_t> bytes, const RenderReque
   const std::optional<GreyPicture> picture = PictureOf(bytes, request);
   if (!picture) {
     if (request.terminal) return "the terminal text cannot be read back as a symbol";
-    return "the picture cannot be read as a " + std::string(FormatName(request.format)) + " file";
+    return "the picture cannot be read as " + std::string(FileKind(request.format));
   }
   const ZXing::ImageView image(picture->grey.data(), picture->width, picture->height,
                                ZXing::ImageFormat::Lum);

@@ -65,7 +65,8 @@ TEST(VerifyPicture, FailsWhatDoesNotReadBackAsTheContent) {
   EXPECT_EQ(VerifyPicture(Bytes{}, request), "the picture cannot be read as a PNG file");
   other = request;
   other.format = OutputFormat::Svg;
-  EXPECT_EQ(VerifyPicture(good, other), "the picture cannot be read as a SVG file");
+  EXPECT_EQ(VerifyPicture(good, other),
+            "the picture cannot be read as an SVG document of the symbol");
 
   // A light quiet zone on a dark foreground: the colours a scanner cannot tell apart.
   RenderRequest faint = request;
