@@ -1,25 +1,41 @@
-// BMP through Qt's image reader, the library the graphics stand-in writes BMP with; no codec
-// library of its own exists for the format.
-#include <QByteArray>
-#include <QImage>
-
+// BMP has no codec library of its own: Qt's image reader, the one the graphics stand-in
+// writes BMP with, reads it, from a module loaded on the first BMP file.
 #include <cstring>
 
+#include "platform/loader/library_loader.h"
+#include "platform/picture/bmp_module.h"
 #include "platform/picture/readers_p.h"
 
 namespace vantrel::platform {
+namespace {
+
+// Loaded once and kept, like the graphics library.
+VantrelReadBmpCall ReadBmpCall() {
+  static const VantrelReadBmpCall call = [] {
+    const HMODULE module = LoadLibraryA(kBmpModuleName);
+    return module ? reinterpret_cast<VantrelReadBmpCall>(GetProcAddress(module, kReadBmpCallName))
+                  : nullptr;
+  }();
+  return call;
+}
+
+void Keep(void* context, std::int32_t width, std::int32_t height, const std::uint8_t* rgba,
+          std::ptrdiff_t stride) {
+  auto& picture = *static_cast<std::optional<DecodedPicture>*>(context);
+  if (!AcceptableSize(width, height)) return;
+  picture = BlankPicture(width, height);
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
+  for (std::int32_t y = 0; y < height; ++y)
+    std::memcpy(picture->rgba.data() + y * rowBytes, rgba + y * stride, rowBytes);
+}
+
+}  // namespace
 
 std::optional<DecodedPicture> ReadBmp(std::span<const std::uint8_t> file) {
-  const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(file.data()),
-                                                   static_cast<qsizetype>(file.size()));
-  QImage image;
-  if (!image.loadFromData(bytes, "BMP")) return std::nullopt;
-  if (!AcceptableSize(image.width(), image.height())) return std::nullopt;
-  image.convertTo(QImage::Format_RGBA8888);
-  DecodedPicture picture = BlankPicture(image.width(), image.height());
-  const std::size_t rowBytes = static_cast<std::size_t>(picture.width) * 4;
-  for (int y = 0; y < picture.height; ++y)
-    std::memcpy(picture.rgba.data() + y * rowBytes, image.constScanLine(y), rowBytes);
+  const VantrelReadBmpCall call = ReadBmpCall();
+  if (call == nullptr) return std::nullopt;
+  std::optional<DecodedPicture> picture;
+  if (!call(file.data(), file.size(), &picture, Keep)) return std::nullopt;
   return picture;
 }
 

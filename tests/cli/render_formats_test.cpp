@@ -244,6 +244,35 @@ TEST(Crisp, EveryFormatIsReadBackByItsOwnLibrary) {
   }
 }
 
+void ExpectWholeOrNothing(const std::optional<platform::DecodedPicture>& picture) {
+  if (!picture) return;
+  EXPECT_EQ(picture->rgba.size(), static_cast<std::size_t>(picture->width) * picture->height * 4);
+}
+
+// Files cut short or with damaged bytes are refused (or read), never a crash or a read past
+// the end; the sanitizers watch.
+TEST(DecodePicture, SurvivesDamagedFiles) {
+  for (const OutputFormat format : kRasterFormats) {
+    SCOPED_TRACE(NameOf(format));
+    RenderRequest request;
+    request.content = "damage";
+    request.format = format;
+    request.modulePixels = 2;
+    const Bytes file = MustRender(request);
+    for (std::size_t cut = 1; cut < file.size(); cut += 1 + file.size() / 17) {
+      const Bytes shorter(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(cut));
+      ExpectWholeOrNothing(platform::DecodePicture(shorter));
+    }
+    for (std::size_t at = 8; at < file.size(); at += 1 + file.size() / 13) {
+      Bytes damaged = file;
+      damaged[at] ^= 0xA5;
+      ExpectWholeOrNothing(platform::DecodePicture(damaged));
+    }
+  }
+  EXPECT_FALSE(platform::DecodePicture(Bytes{}).has_value());
+  EXPECT_FALSE(platform::DecodePicture(Utf8Bytes("<svg/>")).has_value());
+}
+
 TEST(Render, RefusesWhatMakesNoPicture) {
   const auto error = [](auto change) {
     RenderRequest request;
