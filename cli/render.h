@@ -42,11 +42,20 @@ struct Rendered {
 };
 
 // With every field at its default (but content and sizes) the bytes are exactly what the
-// window's Generate gives the preview.
+// window's Generate gives the preview; another raster format, level or marking keeps that
+// picture's painting. The window's picture has no quiet zone and is black on white, so a
+// margin or other colours without modulePixels, SVG or terminal output are refused rather
+// than dropped. SVG has width and height in pixels only with modulePixels. Terminal text
+// takes no format, size or module pixels; Ansi takes the colours, Utf8 is light blocks on
+// a dark screen. Errors: content beyond the level's capacity, a level other than L/M/Q/H,
+// modulePixels below 1, a margin outside 0 to 100, a crisp side beyond 16384 pixels, an
+// exact size that makes no picture.
 Rendered Render(const RenderRequest& request);
 
-// Empty when `bytes`, a picture in `format`, decodes to exactly the bytes the symbol of
-// `request` carries; otherwise why it does not.
+// Empty when `bytes`, the output of `request` (the picture in `format`, the SVG document
+// or the terminal text), decodes with ZXing-C++ to exactly the bytes the symbol of `request`
+// carries, at its level and with its marking; otherwise why it does not. Pictures are read
+// as a scanner sees them on white paper: transparent pixels are white.
 std::string VerifyPicture(std::span<const std::uint8_t> bytes, const RenderRequest& request);
 
 }  // namespace vantrel::cli
