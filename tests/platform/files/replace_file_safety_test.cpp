@@ -146,49 +146,75 @@ TEST_F(ReplaceFileSafetyTest, RootDoesNotFollowALinkPlantedInAStickyFolder) {
   }
 }
 
+// A child that writes `bytes` to `target` and exits; killed after `delay` unless negative.
+// Answers how long it lived.
+std::chrono::microseconds WriteInChild(const fs::path& target, const Bytes& bytes,
+                                       std::chrono::microseconds delay) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ADD_FAILURE() << "fork failed";
+    return {};
+  }
+  if (child == 0) ::_exit(ReplaceFile(target.string(), bytes) ? 1 : 0);
+  if (delay.count() >= 0) {
+    std::this_thread::sleep_for(delay);
+    ::kill(child, SIGKILL);
+  }
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  if (WIFEXITED(status)) {
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the write itself failed";
+  }
+  return std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                               start);
+}
+
+// Whole file, read in one go (large files, so not byte by byte).
+Bytes ReadWhole(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  Bytes bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
 // The seed and count come from VANTREL_SEED and VANTREL_KILLS, so a failure can be replayed.
 TEST_F(ReplaceFileSafetyTest, AKillAtAnyMomentLeavesOldOrNewWholeAndNoStrayFile) {
   const char* seedText = std::getenv("VANTREL_SEED");
   const char* countText = std::getenv("VANTREL_KILLS");
   const std::uint64_t seed = seedText ? std::strtoull(seedText, nullptr, 10) : std::random_device{}();
-  const int kills = countText ? std::atoi(countText) : 24;
+  const int kills = countText ? std::atoi(countText) : 30;
   SCOPED_TRACE("replay with VANTREL_SEED=" + std::to_string(seed));
   std::mt19937_64 random(seed);
 
   // Big enough that a write takes a while; sizes differ so a mixture cannot pass as either.
-  const Bytes a(3 << 20, 'a');
-  const Bytes b((2 << 20) + 7, 'b');
+  const Bytes a(1 << 20, 'a');
+  const Bytes b((3 << 18) + 7, 'b');
   const fs::path target = dir_ / "qr.png";
-  const auto start = std::chrono::steady_clock::now();
-  ASSERT_FALSE(ReplaceFile(target.string(), a));
-  const auto oneWrite = std::chrono::steady_clock::now() - start;
-  const auto longest = std::chrono::duration_cast<std::chrono::microseconds>(oneWrite * 3 / 2);
+  // How long a whole child run takes, fork to exit; kills fall anywhere in it and a bit after.
+  const std::chrono::microseconds lifetime =
+      std::max(WriteInChild(target, a, std::chrono::microseconds(-1)),
+               WriteInChild(target, b, std::chrono::microseconds(-1)));
+  std::uniform_int_distribution<std::int64_t> delays(0, lifetime.count() * 5 / 4);
 
   for (int round = 0; round < kills; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     // Every third round the file is new, so its creation is interrupted too.
     const bool fresh = round % 3 == 2;
     if (fresh) fs::remove(target);
-    const Bytes before = fresh ? Bytes() : FileBytes(target);
-    const Bytes& next = round % 2 == 0 ? b : a;
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) ::_exit(ReplaceFile(target.string(), next) ? 1 : 0);
-    std::this_thread::sleep_for(std::chrono::microseconds(
-        std::uniform_int_distribution<std::int64_t>(0, longest.count())(random)));
-    ::kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    if (WIFEXITED(status)) {
-      ASSERT_EQ(WEXITSTATUS(status), 0);
-    }
+    const bool existed = fs::exists(target);
+    const Bytes before = ReadWhole(target);
+    const Bytes& next = before.size() == a.size() ? b : a;
+    WriteInChild(target, next, std::chrono::microseconds(delays(random)));
 
-    if (fresh && !fs::exists(target)) {
+    if (!fs::exists(target)) {
+      EXPECT_FALSE(existed) << "the old file is gone";
       EXPECT_TRUE(fs::is_empty(dir_));
-      Put(target, a);
       continue;
     }
-    const Bytes after = FileBytes(target);
+    const Bytes after = ReadWhole(target);
     EXPECT_TRUE(after == before || after == next) << "a file of " << after.size() << " bytes";
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"qr.png"});
   }
