@@ -254,9 +254,12 @@ std::optional<std::error_code> ReplaceExisting(const std::string& path,
                                                std::span<const std::uint8_t> bytes,
                                                detail::TemporaryKind kind) {
   struct stat before {};
-  const bool existed = ::stat(path.c_str(), &before) == 0;
+  // Only "no such file" means the open below makes it; any other doubt counts as existing,
+  // so a file that was there is never removed.
+  const bool found = ::stat(path.c_str(), &before) == 0;
+  const bool existed = found || errno != ENOENT;
   // A pipe would block an open for writing, and a device would be replaced by a file.
-  if (existed && !S_ISREG(before.st_mode) && !S_ISDIR(before.st_mode)) return NotARegularFile();
+  if (found && !S_ISREG(before.st_mode) && !S_ISDIR(before.st_mode)) return NotARegularFile();
 
   const Descriptor target(
       ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOCTTY | O_NONBLOCK | O_CLOEXEC, 0666));

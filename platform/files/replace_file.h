@@ -20,7 +20,10 @@
 //
 // A file that may be written in a folder that may not is refused: the new file cannot be
 // made beside it, and writing in place could leave it half-written. The answer is then the
-// folder's reason, e.g. "Permission denied", and the file is untouched. Devices, pipes and
+// folder's reason, e.g. "Permission denied", and the file is untouched. So is another user's
+// file in a sticky folder, which only its owner may replace ("Operation not permitted").
+// Other hard links to a replaced file keep the old contents; extended attributes and ACLs
+// of a replaced file are not carried over. Devices, pipes and
 // sockets are refused too ("Not a regular file"); a folder gives "Is a directory".
 //
 // Safe to call from several threads; the temporary names come from one generator per process.

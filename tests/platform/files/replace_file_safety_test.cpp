@@ -35,23 +35,27 @@ TEST_F(ReplaceFileSafetyTest, WritesOnlyWhereOpenForWritingIsAllowed) {
     int line;
     Ownership folder;
     std::optional<Ownership> file;
-    std::optional<std::errc> refusal;  // none: the write succeeds
+    std::vector<std::errc> refusals;  // the reasons that may be given; none: the write succeeds
     uid_t ownerAfter;
   } cases[] = {
       // Files nobody may not write, in folders it may.
-      {__LINE__, {kNobody, 0755}, Ownership{kNobody, 0444}, std::errc::permission_denied, kNobody},
-      {__LINE__, {0, 0777}, Ownership{0, 0644}, std::errc::permission_denied, 0},
+      {__LINE__, {kNobody, 0755}, Ownership{kNobody, 0444}, {std::errc::permission_denied}, kNobody},
+      {__LINE__, {0, 0777}, Ownership{0, 0644}, {std::errc::permission_denied}, 0},
       // The same in folders it may not write.
-      {__LINE__, {0, 0755}, Ownership{kNobody, 0444}, std::errc::permission_denied, kNobody},
-      {__LINE__, {0, 0755}, Ownership{0, 0644}, std::errc::permission_denied, 0},
+      {__LINE__, {0, 0755}, Ownership{kNobody, 0444}, {std::errc::permission_denied}, kNobody},
+      {__LINE__, {0, 0755}, Ownership{0, 0644}, {std::errc::permission_denied}, 0},
       // A file it may write in a folder it may not: refused, as the new file has no place.
-      {__LINE__, {0, 0755}, Ownership{kNobody, 0644}, std::errc::permission_denied, kNobody},
-      {__LINE__, {0, 0755}, std::nullopt, std::errc::permission_denied, 0},
+      {__LINE__, {0, 0755}, Ownership{kNobody, 0644}, {std::errc::permission_denied}, kNobody},
+      {__LINE__, {0, 0755}, std::nullopt, {std::errc::permission_denied}, 0},
+      // Another user's file in a sticky folder: only its owner may replace it. Where
+      // fs.protected_regular is on, the kernel refuses already to open it.
+      {__LINE__, {0, 01777}, Ownership{0, 0666},
+       {std::errc::operation_not_permitted, std::errc::permission_denied}, 0},
       // Writable files in writable folders; root's file becomes nobody's, as nobody cannot
       // give a file away.
-      {__LINE__, {kNobody, 0755}, Ownership{kNobody, 0640}, std::nullopt, kNobody},
-      {__LINE__, {0, 0777}, Ownership{0, 0666}, std::nullopt, kNobody},
-      {__LINE__, {kNobody, 0755}, std::nullopt, std::nullopt, kNobody},
+      {__LINE__, {kNobody, 0755}, Ownership{kNobody, 0640}, {}, kNobody},
+      {__LINE__, {0, 0777}, Ownership{0, 0666}, {}, kNobody},
+      {__LINE__, {kNobody, 0755}, std::nullopt, {}, kNobody},
   };
   for (const auto& row : cases) {
     SCOPED_TRACE("line " + std::to_string(row.line));
@@ -70,8 +74,10 @@ TEST_F(ReplaceFileSafetyTest, WritesOnlyWhereOpenForWritingIsAllowed) {
     const ChildAnswer answer = AsNobody([&] { return ReplaceFile(target.string(), new_); });
     if (!answer.ran) GTEST_SKIP() << "cannot drop privileges to nobody here";
 
-    if (row.refusal) {
-      EXPECT_EQ(answer.error, *row.refusal) << answer.error.message();
+    if (!row.refusals.empty()) {
+      EXPECT_TRUE(std::find(row.refusals.begin(), row.refusals.end(), answer.error) !=
+                  row.refusals.end())
+          << answer.error.message();
       EXPECT_EQ(Names(folder), before);
       if (row.file) {
         EXPECT_EQ(FileBytes(target), old_);
