@@ -128,11 +128,15 @@ class Temporary {
  public:
   Temporary(const Place& place, detail::TemporaryKind kind, mode_t mode) : place_(place) {
     if (kind == detail::TemporaryKind::Unnamed) {
-      fd_ = Descriptor(::openat(place_.folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-      // Linking it later goes through /proc; without /proc a named file is the safe choice.
-      if (fd_ && ::access(ProcPath(fd_.get()).c_str(), F_OK) != 0) fd_ = Descriptor();
-      if (fd_ || !NoUnnamedFiles(errno)) {
-        error_ = fd_ ? std::error_code() : LastError();
+      Descriptor unnamed(
+          ::openat(place_.folder.get(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
+      if (!unnamed && !NoUnnamedFiles(errno)) {
+        error_ = LastError();
+        return;
+      }
+      // Linking it later goes through /proc; without /proc a named file is used instead.
+      if (unnamed && ::access(ProcPath(unnamed.get()).c_str(), F_OK) == 0) {
+        fd_ = std::move(unnamed);
         return;
       }
     }
