@@ -255,5 +255,34 @@ TEST_F(ReplaceFileSafetyTest, AFullDiskIsReportedAndTheOldFileStaysWhole) {
   }
 }
 
+// Without /proc the opened file's folder is found by realpath and the temporary file is a
+// named one; links, replacing and creating still work and nothing stays behind.
+TEST_F(ReplaceFileSafetyTest, WorksWithoutProc) {
+  constexpr int kNoUnmount = 200, kWrongAnswer = 201;
+  fs::create_directory(dir_ / "real");
+  Put(dir_ / "real" / "qr.png", old_);
+  fs::create_symlink("real/qr.png", dir_ / "link");
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::umount2("/proc", MNT_DETACH) != 0 || ::access("/proc/self/fd", F_OK) == 0) {
+      ::_exit(kNoUnmount);
+    }
+    const bool right = !ReplaceFile((dir_ / "link").string(), new_) &&
+                       !ReplaceFile((dir_ / "real" / "new.png").string(), new_) &&
+                       FileBytes(dir_ / "real" / "qr.png") == new_ &&
+                       FileBytes(dir_ / "real" / "new.png") == new_ &&
+                       Names(dir_ / "real") == std::vector<std::string>{"new.png", "qr.png"};
+    ::_exit(right ? 0 : kWrongAnswer);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kNoUnmount) GTEST_SKIP() << "cannot hide /proc here";
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
+}
+
 }  // namespace
 }  // namespace vantrel::platform::files::testing
