@@ -220,10 +220,15 @@ class Temporary {
   std::error_code error_;
 };
 
-std::error_code Fill(Temporary& temporary, std::span<const std::uint8_t> bytes) {
+enum class Durability { Flushed, Cached };
+
+// Before a rename replaces a file the new bytes must be on disk, or a system crash could
+// leave an empty file where the old one was. A new name loses nothing in a crash, so it is
+// spared the wait (several milliseconds a file, which a batch of many files would feel).
+std::error_code Fill(Temporary& temporary, std::span<const std::uint8_t> bytes,
+                     Durability durability) {
   if (const std::error_code error = WriteAll(temporary.fd(), bytes)) return error;
-  // On disk before it takes the name, or a crash could leave an empty file there.
-  if (::fsync(temporary.fd()) != 0) return LastError();
+  if (durability == Durability::Flushed && ::fsync(temporary.fd()) != 0) return LastError();
   return {};
 }
 
@@ -246,7 +251,7 @@ std::optional<std::error_code> CreateNew(const std::string& path,
   if (const std::error_code error = PlaceOfPath(path, place)) return error;
   Temporary temporary(place, kind, 0666);
   if (temporary.error()) return temporary.error();
-  if (const std::error_code error = Fill(temporary, bytes)) return error;
+  if (const std::error_code error = Fill(temporary, bytes, Durability::Cached)) return error;
   const std::error_code error = temporary.Claim();
   if (error == std::errc::file_exists) return std::nullopt;
   return error;
@@ -286,12 +291,12 @@ std::optional<std::error_code> ReplaceExisting(const std::string& path,
   if (temporary.error()) return temporary.error();
   if (const std::error_code error = TakeOverAttributes(temporary.fd(), opened)) return error;
   if (!existed) {
-    if (const std::error_code error = Fill(temporary, bytes)) return error;
+    if (const std::error_code error = Fill(temporary, bytes, Durability::Cached)) return error;
     const std::error_code error = temporary.Claim();
     if (error == std::errc::file_exists) return std::nullopt;
     return error;
   }
-  if (const std::error_code error = Fill(temporary, bytes)) return error;
+  if (const std::error_code error = Fill(temporary, bytes, Durability::Flushed)) return error;
   return temporary.Replace();
 }
 
