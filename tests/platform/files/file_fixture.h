@@ -29,8 +29,8 @@ inline constexpr gid_t kNogroup = 65534;
 
 // What a step run in a child process answered.
 struct ChildAnswer {
-  bool ran = false;          // false: the child could not become the other user
-  std::error_code error;     // the step's answer (system errors only)
+  bool ran = false;       // false: the child could not become the other user
+  std::error_code error;  // the step's answer (system errors only)
 };
 
 // Runs `step` in a forked child that has dropped root to nobody:nogroup.
@@ -73,14 +73,16 @@ class FileFixture : public ::testing::Test {
 
   static void Put(const fs::path& file, const Bytes& bytes) {
     std::ofstream(file, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
 
   // Every name in `folder`: tests compare it to what they made, so a left-over temporary
   // file shows.
   static std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(folder))
+      names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
   }

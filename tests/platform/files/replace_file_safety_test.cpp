@@ -38,6 +38,7 @@ TEST_F(ReplaceFileSafetyTest, WritesOnlyWhereOpenForWritingIsAllowed) {
     std::vector<std::errc> refusals;  // the reasons that may be given; none: the write succeeds
     uid_t ownerAfter;
   } cases[] = {
+      // clang-format off
       // Files nobody may not write, in folders it may.
       {__LINE__, {kNobody, 0755}, Ownership{kNobody, 0444}, {std::errc::permission_denied}, kNobody},
       {__LINE__, {0, 0777}, Ownership{0, 0644}, {std::errc::permission_denied}, 0},
@@ -56,6 +57,7 @@ TEST_F(ReplaceFileSafetyTest, WritesOnlyWhereOpenForWritingIsAllowed) {
       {__LINE__, {kNobody, 0755}, Ownership{kNobody, 0640}, {}, kNobody},
       {__LINE__, {0, 0777}, Ownership{0, 0666}, {}, kNobody},
       {__LINE__, {kNobody, 0755}, std::nullopt, {}, kNobody},
+      // clang-format on
   };
   for (const auto& row : cases) {
     SCOPED_TRACE("line " + std::to_string(row.line));
@@ -107,8 +109,7 @@ TEST_F(ReplaceFileSafetyTest, ALinkInAFolderThatMayNotBeWrittenStillLeadsToItsFi
   ASSERT_EQ(::chown((own / "qr.png").c_str(), kNobody, kNogroup), 0);
   fs::create_symlink(own / "qr.png", dir_ / "link");
 
-  const ChildAnswer answer =
-      AsNobody([&] { return ReplaceFile((dir_ / "link").string(), new_); });
+  const ChildAnswer answer = AsNobody([&] { return ReplaceFile((dir_ / "link").string(), new_); });
   if (!answer.ran) GTEST_SKIP() << "cannot drop privileges to nobody here";
   ASSERT_FALSE(answer.error) << answer.error.message();
   EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
@@ -190,7 +191,8 @@ Bytes ReadWhole(const fs::path& file) {
 TEST_F(ReplaceFileSafetyTest, AKillAtAnyMomentLeavesOldOrNewWholeAndNoStrayFile) {
   const char* seedText = std::getenv("VANTREL_SEED");
   const char* countText = std::getenv("VANTREL_KILLS");
-  const std::uint64_t seed = seedText ? std::strtoull(seedText, nullptr, 10) : std::random_device{}();
+  const std::uint64_t seed =
+      seedText ? std::strtoull(seedText, nullptr, 10) : std::random_device{}();
   const int kills = countText ? std::atoi(countText) : 30;
   SCOPED_TRACE("replay with VANTREL_SEED=" + std::to_string(seed));
   std::mt19937_64 random(seed);
@@ -235,16 +237,17 @@ TEST_F(ReplaceFileSafetyTest, AFullDiskIsReportedAndTheOldFileStaysWhole) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-      if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      if (::unshare(CLONE_NEWNS) != 0 ||
+          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
           ::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0) {
         ::_exit(kNoMount);
       }
       const fs::path target = small / "qr.png";
       Put(target, old_);
       const std::error_code error = detail::ReplaceFile(target.string(), Bytes(1 << 20, 'x'), kind);
-      const bool right = error == std::errc::no_space_on_device &&
-                         error.message() == "No space left on device" &&
-                         FileBytes(target) == old_ && Names(small) == std::vector<std::string>{"qr.png"};
+      const bool right =
+          error == std::errc::no_space_on_device && error.message() == "No space left on device" &&
+          FileBytes(target) == old_ && Names(small) == std::vector<std::string>{"qr.png"};
       ::_exit(right ? 0 : kWrongAnswer);
     }
     int status = 0;
@@ -265,7 +268,8 @@ TEST_F(ReplaceFileSafetyTest, WorksWithoutProc) {
   const pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
         ::umount2("/proc", MNT_DETACH) != 0 || ::access("/proc/self/fd", F_OK) == 0) {
       ::_exit(kNoUnmount);
     }
