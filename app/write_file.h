@@ -1,8 +1,8 @@
 #pragma once
-// Writing a byte block to a file without ever destroying what was there: the bytes go to a
-// new file in the target's folder, which then replaces the target in one rename. A symbolic
-// link is followed, so the file it points to is replaced and the link stays; an existing
-// target's permission bits (and, where allowed, owner) carry over to the new file.
+// Saving a picture's bytes to a file for the window and the command line, through the one
+// safe-replace rule every writer shares (platform/files/replace_file.h): the old file stays
+// whole until the new one replaces it, a symbolic link is followed and kept, permissions are
+// kept, and nothing is written where opening the file for writing would be refused.
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -10,7 +10,8 @@
 namespace vantrel::app {
 
 // True when the file now holds exactly `bytes`. False for an empty name, a folder, a place
-// that cannot be written; then the target (if any) is untouched and no temporary file stays.
+// that may not be written; then the target (if any) is untouched and no temporary file stays.
+// Callers that show the reason call platform::files::ReplaceFile directly.
 bool WriteFile(std::string_view fileName, std::span<const std::uint8_t> bytes);
 
 }  // namespace vantrel::app

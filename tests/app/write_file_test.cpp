@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "tests/platform/files/file_fixture.h"
 #include "tests/support/file_bytes.h"
 
 namespace vantrel::app {
@@ -125,6 +126,23 @@ TEST_F(WriteFileTest, ALinkLoopIsAFailure) {
   EXPECT_FALSE(WriteFile((dir_ / "a").string(), new_));
   EXPECT_TRUE(fs::is_symlink(dir_ / "a"));
   EXPECT_EQ(Names(), (std::vector<std::string>{"a", "b"}));
+}
+
+// The window and the command line write only where the user may open the file for writing.
+TEST_F(WriteFileTest, RefusesAFileTheUserMayNotWriteEvenInTheirOwnFolder) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+  ASSERT_EQ(::chmod(dir_.c_str(), 0777), 0);
+  const fs::path target = dir_ / "read-only.png";
+  ASSERT_TRUE(WriteFile(target.string(), old_));
+  ASSERT_EQ(::chmod(target.c_str(), 0444), 0);
+  const auto answer = platform::files::testing::AsNobody([&] {
+    return WriteFile(target.string(), new_) ? std::error_code()
+                                            : std::make_error_code(std::errc::permission_denied);
+  });
+  if (!answer.ran) GTEST_SKIP() << "cannot drop privileges to nobody here";
+  EXPECT_TRUE(answer.error);
+  EXPECT_EQ(FileBytes(target), old_);
+  EXPECT_EQ(Names(), std::vector<std::string>{"read-only.png"});
 }
 
 }  // namespace

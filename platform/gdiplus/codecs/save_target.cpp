@@ -1,14 +1,10 @@
 #include "platform/gdiplus/codecs/save_target.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <string_view>
+#include <system_error>
 #include <utility>
-#include <vector>
+
+#include "platform/files/replace_file.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
@@ -26,43 +22,16 @@ GpStatus WriteAll(IStream& stream, std::span<const std::uint8_t> bytes) {
   return Ok;
 }
 
-bool WriteFully(int descriptor, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    const ssize_t written = ::write(descriptor, bytes.data(), bytes.size());
-    if (written < 0 && errno == EINTR) continue;
-    if (written <= 0) return false;
-    bytes = bytes.subspan(static_cast<std::size_t>(written));
+// The file's reason as a status: refusals are AccessDenied, any other failure Win32Error.
+GpStatus StatusOf(std::error_code error) {
+  if (!error) return Ok;
+  if (error == std::errc::permission_denied || error == std::errc::operation_not_permitted) {
+    return AccessDenied;
   }
-  return true;
-}
-
-// New files get the usual mode; an existing file keeps its own.
-mode_t ModeFor(const std::string& path) {
-  struct stat existing {};
-  if (::stat(path.c_str(), &existing) == 0) return existing.st_mode & 07777;
-  const mode_t mask = ::umask(0);
-  ::umask(mask);
-  return 0666 & ~mask;
+  return Win32Error;
 }
 
 }  // namespace
-
-GpStatus ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-  if (path.empty()) return InvalidParameter;
-  std::vector<char> temporary(path.begin(), path.end());
-  for (const char c : std::string_view(".vantrel-XXXXXX")) temporary.push_back(c);
-  temporary.push_back('\0');
-  const int descriptor = ::mkstemp(temporary.data());
-  if (descriptor < 0) return errno == EACCES ? AccessDenied : Win32Error;
-  bool written = WriteFully(descriptor, bytes) && ::fchmod(descriptor, ModeFor(path)) == 0;
-  written = (::close(descriptor) == 0) && written;
-  if (!written || ::rename(temporary.data(), path.c_str()) != 0) {
-    const int cause = errno;
-    ::unlink(temporary.data());
-    return cause == EACCES ? AccessDenied : Win32Error;
-  }
-  return Ok;
-}
 
 SaveTarget SaveTarget::ToStream(IStream* stream) {
   SaveTarget target;
@@ -88,7 +57,10 @@ SaveTarget::~SaveTarget() {
 }
 
 GpStatus SaveTarget::Deliver(std::span<const std::uint8_t> bytes) {
-  if (stream_ == nullptr) return ReplaceFile(path_, bytes);
+  if (stream_ == nullptr) {
+    if (path_.empty()) return InvalidParameter;
+    return StatusOf(files::ReplaceFile(path_, bytes));
+  }
   ULARGE_INTEGER position;
   if (!started_) {
     if (FAILED(stream_->Seek(LARGE_INTEGER{0}, STREAM_SEEK_CUR, &position))) return Win32Error;

@@ -1,6 +1,7 @@
 #pragma once
-// Where an encoded file goes: a caller's stream (written at its position) or a file, which is
-// written beside the target and renamed over it, so a failed save leaves an old file intact.
+// Where an encoded file goes: a caller's stream (written at its position) or a file, replaced
+// whole by platform/files' ReplaceFile (links followed, permissions kept, a failed save leaves
+// an old file intact, nothing written where opening the file for writing is refused).
 // A target can take the file again, whole, as it grows (multi-page saves).
 #include <cstdint>
 #include <span>
@@ -31,8 +32,5 @@ class SaveTarget {
   bool started_ = false;
   std::string path_;
 };
-
-// The temporary-file-and-rename save on its own.
-GpStatus ReplaceFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
 }  // namespace vantrel::platform::gdiplus

@@ -2,6 +2,9 @@
 #include <gif_lib.h>
 #include <png.h>
 #include <tiffio.h>
+#include <grp.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -421,6 +424,54 @@ TEST_F(EncoderTest, SavingOverAFileReplacesItAndLeavesNoTemporaryFile) {
   EXPECT_EQ(FileBytes(file), (Bytes{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
   ASSERT_EQ(GdipSaveImageToFile(AsImage(bitmap), ToUtf16(file.string()).c_str(), &EncoderClsidPNG, nullptr), Ok);
   EXPECT_EQ(FileBytes(file), Save(bitmap, EncoderClsidPNG));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
+}
+
+TEST_F(EncoderTest, SavingToAFileFollowsLinksKeepsTheModeAndTakesLongNames) {
+  const std::filesystem::path real = folder / "real.png";
+  std::ofstream(real) << "old contents";
+  ASSERT_EQ(::chmod(real.c_str(), 0640), 0);
+  std::filesystem::create_symlink("real.png", folder / "link.png");
+  GpBitmap* bitmap = Picture(6, 6);
+
+  const std::filesystem::path link = folder / "link.png";
+  ASSERT_EQ(GdipSaveImageToFile(AsImage(bitmap), ToUtf16(link.string()).c_str(), &EncoderClsidPNG, nullptr), Ok);
+  EXPECT_TRUE(std::filesystem::is_symlink(link));
+  EXPECT_EQ(FileBytes(real), Save(bitmap, EncoderClsidPNG));
+  struct stat info {};
+  ASSERT_EQ(::stat(real.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+
+  const std::filesystem::path longest = folder / std::string(255, 'n');
+  ASSERT_EQ(GdipSaveImageToFile(AsImage(bitmap), ToUtf16(longest.string()).c_str(), &EncoderClsidPNG, nullptr), Ok);
+  EXPECT_EQ(FileBytes(longest), Save(bitmap, EncoderClsidPNG));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 3);
+}
+
+// A file the caller may not open for writing is refused, whatever its folder allows.
+TEST_F(EncoderTest, SavingOverAFileThatMayNotBeWrittenIsAccessDenied) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to drop to another user";
+  const std::filesystem::path file = folder / "root-only.png";
+  std::ofstream(file) << "old contents";
+  ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+  ASSERT_EQ(::chmod(folder.c_str(), 0777), 0);
+  GpBitmap* bitmap = Picture(6, 6);
+  constexpr int kCannotDrop = 254;
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(65534, 65534, 65534) != 0 ||
+        ::setresuid(65534, 65534, 65534) != 0) {
+      ::_exit(kCannotDrop);
+    }
+    ::_exit(GdipSaveImageToFile(AsImage(bitmap), ToUtf16(file.string()).c_str(), &EncoderClsidPNG, nullptr));
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == kCannotDrop) GTEST_SKIP() << "cannot drop privileges to nobody here";
+  EXPECT_EQ(WEXITSTATUS(status), AccessDenied);
+  EXPECT_EQ(FileBytes(file), (Bytes{'o', 'l', 'd', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 's'}));
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), std::filesystem::directory_iterator()), 1);
 }
 
