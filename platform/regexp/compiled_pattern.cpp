@@ -60,9 +60,8 @@ HRESULT CompiledPattern::Compile(std::u16string_view pattern, bool ignoreCase, b
   // The translation spells out every set, line end and case, so only options that keep
   // PCRE2 from adding meanings of its own are left: no UTF (a lone surrogate is just another
   // unit) and no Unicode properties (\b stays ASCII).
-  constexpr std::uint32_t kOptions = PCRE2_ALLOW_EMPTY_CLASS | PCRE2_MATCH_UNSET_BACKREF |
-                                     PCRE2_NEVER_UTF | PCRE2_NEVER_UCP |
-                                     PCRE2_NEVER_BACKSLASH_C;
+  constexpr std::uint32_t kOptions =
+      PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
 
   // A null pointer is not allowed even for an empty pattern.
   static constexpr PCRE2_UCHAR kEmpty[] = {0};

@@ -92,10 +92,15 @@ class UnitSet {
     return image;
   }
 
-  // A single unit as itself, the empty set as "[]", anything else as a class of ranges.
+  // A single unit as itself, anything else as a class of ranges. The empty set is a failing
+  // assertion in a group: PCRE2's "[]" (PCRE2_ALLOW_EMPTY_CLASS) wrongly fails "[]?" too.
   void AppendTo(std::u16string& out) const {
     std::size_t members = 0;
     for (std::uint64_t word : words_) members += static_cast<std::size_t>(std::popcount(word));
+    if (members == 0) {
+      out += u"(?:(?!))";
+      return;
+    }
     if (members == 1) {
       for (std::uint32_t unit = 0;; ++unit)
         if (Contains(unit)) return AppendUnit(out, static_cast<char16_t>(unit));

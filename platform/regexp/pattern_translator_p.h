@@ -15,9 +15,8 @@ namespace vantrel::platform {
 
 // Nothing when the pattern is not valid: an unbalanced parenthesis or bracket, a quantifier
 // with nothing to repeat, a range out of order, a trailing backslash, an unknown "(?" form.
-// The result is for pcre2_compile with PCRE2_ALLOW_EMPTY_CLASS ("[]" is the empty set) and
-// PCRE2_MATCH_UNSET_BACKREF, but without PCRE2_UTF, PCRE2_UCP, PCRE2_CASELESS or
-// PCRE2_MULTILINE.
+// The result is for pcre2_compile with PCRE2_MATCH_UNSET_BACKREF, but without PCRE2_UTF,
+// PCRE2_UCP, PCRE2_CASELESS or PCRE2_MULTILINE.
 std::optional<std::u16string> TranslatePattern(std::u16string_view pattern, bool ignoreCase,
                                                bool multiline);
 

@@ -146,6 +146,8 @@ const cases = [
   ['\\B.', 'g', 'ab c'],
   ['[^a-c]+', 'g', 'abxyzcd'],
   ['[]a', 'g', 'a'],
+  ['[]?', 'g', 'ab'],
+  ['a[]?b', 'g', 'ab'],
   ['[^]', 'g', '\n'],
   ['a|b|', 'g', 'abc'],
   ['x*', 'g', '\uD83D\uDE00'],
@@ -158,6 +160,68 @@ const cases = [
   ['\\x41\\u0042\\x{43}', 'g', 'ABx{43}'],
 ];
 
+// Random cases over the units and forms where the two engines could part: letters with
+// case pairs (and the ones without an ASCII partner), line terminators, white space and
+// every kind of escape. A fixed seed keeps the table stable. No lookbehind and no repeat of
+// a group holding a capture, where the object's answers are known to differ (its header).
+function randomCases(count) {
+  let seed = 20261212;
+  const next = n => ((seed = (Math.imul(seed, 1103515245) + 12345) & 0x7fffffff) >>> 16) % n;
+  const pick = list => list[next(list.length)];
+  const units = ['a', 'b', 'A', 'K', 'k', 's', 'S', '_', '0', '1', '-', ' ', '\n', '\r',
+                 '\u00e9', '\u00c9', '\u03c3', '\u03a3', '\u03c2', '\u017f', '\u212a',
+                 '\u0130', '\u00a0', '\u2028', '\u3000', '\ufeff', '\u0085'];
+  const escapes = ['\\w', '\\W', '\\d', '\\D', '\\s', '\\S', '\\b', '\\B', '\\1', '\\2',
+                   '\\8', '\\0', '\\12', '\\x41', '\\u00e9', '\\cA', '\\c', '\\k', '\\v',
+                   '\\n', '\\-', '\\.', '\\]', '\\07', '\\400'];
+  const unit = () => pick(units);
+  const classAtom = () => [
+    () => unit(),
+    () => pick(['\\w', '\\W', '\\d', '\\s', '\\S', '\\b', '\\1', '\\cA', '\\c1', '\\c',
+                '\\x41', '\\-', '\\]', '-', '^']),
+    () => unit() + '-' + unit(),
+    () => pick(['\\w', '\\d', '\\s']) + '-' + unit(),
+  ][next(4)]();
+  const captures = text => /\((?!\?)|\(\?</.test(text);
+  function atom(depth) {
+    const kind = next(12);
+    if (kind < 4) return unit().replace(/^[.]$/, '\\.');
+    if (kind < 6) return pick(escapes);
+    if (kind < 8) {
+      let text = '[' + (next(3) === 0 ? '^' : '');
+      for (let i = next(4); i > 0; --i) text += classAtom();
+      return text + ']';
+    }
+    if (kind < 9) return pick(['.', '^', '$']);
+    if (depth < 2) return pick(['(', '(?:', '(?=', '(?!']) + alternatives(depth + 1) + ')';
+    return unit();
+  }
+  function term(depth) {
+    const text = atom(depth);
+    if (next(3) !== 0 || /^[$^]$|^\\[bB]$/.test(text) || captures(text)) return text;
+    return text + pick(['*', '+', '?', '{2}', '{1,}', '{0,2}', '*?', '+?', '??', '{1,2}?']);
+  }
+  function alternatives(depth) {
+    const sequence = () => {
+      let text = '';
+      for (let i = next(4); i >= 0; --i) text += term(depth);
+      return text;
+    };
+    let text = sequence();
+    while (next(4) === 0) text += '|' + sequence();
+    return text;
+  }
+  const made = [];
+  while (made.length < count) {
+    let subject = '';
+    for (let i = next(10); i > 0; --i) subject += unit();
+    const found = [alternatives(0), pick(['g', 'gi', 'gm', 'gim', 'i']), subject];
+    // Mostly cases with an answer to compare: a refused pattern or no match says little.
+    const answer = execute(...found);
+    if ((answer !== '' && answer !== 'failed') || next(8) === 0) made.push(found);
+  }
+  return made;
+}
 function narrow(text) {
   let out = '';
   for (const c of text) {
@@ -196,7 +260,8 @@ function wide(text) {
   let out = 'u"';
   for (let i = 0; i < text.length; ++i) {
     const unit = text.charCodeAt(i);
-    if (unit === 0x22 || unit === 0x5C) out += '\\' + text[i];
+    if (unit === 0x22 || unit === 0x5C || (unit === 0x3F && text[i - 1] === '?'))
+      out += '\\' + text[i];  // "\?" keeps "??" from reading as a trigraph
     else if (unit >= 0x20 && unit < 0x7F) out += text[i];
     else out += '\\x' + unit.toString(16).toUpperCase() + '" u"';
   }
@@ -208,14 +273,15 @@ function ascii(text) {
   let out = '"';
   for (let i = 0; i < text.length; ++i) {
     const unit = text.charCodeAt(i);
-    if (unit === 0x22 || unit === 0x5C) out += '\\' + text[i];
+    if (unit === 0x22 || unit === 0x5C || (unit === 0x3F && text[i - 1] === '?'))
+      out += '\\' + text[i];
     else if (unit >= 0x20 && unit < 0x7F) out += text[i];
     else out += '\\' + unit.toString(8).padStart(3, '0');
   }
   return out + '"';
 }
 
-for (const [pattern, flags, subject] of cases) {
+for (const [pattern, flags, subject] of [...cases, ...randomCases(150)]) {
   console.log(`      {__LINE__, ${wide(pattern)}sv, "${flags}", ${wide(subject)}sv,\n` +
               `       ${ascii(execute(pattern, flags, subject))}sv},`);
 }
