@@ -11,8 +11,8 @@ namespace {
 
 std::unique_ptr<CanonicalUnitTable> MakeTable() {
   auto table = std::make_unique<CanonicalUnitTable>();
-  for (std::size_t unit = 0; unit < table->size(); ++unit)
-    (*table)[unit] = static_cast<char16_t>(unit);
+  for (std::size_t unit = 0; unit < table->canonical.size(); ++unit)
+    table->canonical[unit] = static_cast<char16_t>(unit);
   // Only the units that change when upper-cased need the full mapping.
   UErrorCode status = U_ZERO_ERROR;
   const USet* changing = u_getBinaryPropertySet(UCHAR_CHANGES_WHEN_UPPERCASED, &status);
@@ -31,7 +31,8 @@ std::unique_ptr<CanonicalUnitTable> MakeTable() {
       const std::int32_t length = u_strToUpper(upper, 4, &source, 1, "", &status);
       if (U_FAILURE(status) || length != 1) continue;
       if (unit >= 0x80 && upper[0] < 0x80) continue;
-      (*table)[unit] = static_cast<char16_t>(upper[0]);
+      table->canonical[unit] = static_cast<char16_t>(upper[0]);
+      table->moved.push_back(static_cast<char16_t>(unit));
     }
   }
   return table;

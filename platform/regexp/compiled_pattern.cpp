@@ -97,7 +97,7 @@ HRESULT CompiledPattern::Search(std::u16string_view subject, bool global,
     const CanonicalUnitTable& canonical = *native_->canonical;
     canonicalSubject.resize(subject.size());
     std::transform(subject.begin(), subject.end(), canonicalSubject.begin(),
-                   [&canonical](char16_t unit) { return canonical[unit]; });
+                   [&canonical](char16_t unit) { return canonical.canonical[unit]; });
     subject = canonicalSubject;
   }
   static constexpr PCRE2_UCHAR kEmpty[] = {0};

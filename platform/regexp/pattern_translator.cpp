@@ -79,16 +79,12 @@ class UnitSet {
   }
   bool Contains(std::uint32_t unit) const { return (words_[unit / 64] >> (unit % 64)) & 1; }
 
-  // The set of the members' canonical units.
-  UnitSet Canonical(const CanonicalUnitTable& canonical) const {
-    UnitSet image;
-    for (std::uint32_t unit = 0; unit < 0x10000; ++unit) {
-      if (words_[unit / 64] == 0) {
-        unit += 63;
-        continue;
-      }
-      if (Contains(unit)) image.Add(canonical[unit]);
-    }
+  // The members' canonical units, plus members that are no canonical unit: a canonical
+  // subject never holds those, and keeping them keeps the ranges whole.
+  UnitSet Canonical(const CanonicalUnitTable& table) const {
+    UnitSet image = *this;
+    for (char16_t unit : table.moved)
+      if (Contains(unit)) image.Add(table[unit]);
     return image;
   }
 
@@ -101,30 +97,31 @@ class UnitSet {
       out += u"(?:(?!))";
       return;
     }
-    if (members == 1) {
-      for (std::uint32_t unit = 0;; ++unit)
-        if (Contains(unit)) return AppendUnit(out, static_cast<char16_t>(unit));
-    }
+    if (members == 1) return AppendUnit(out, static_cast<char16_t>(Next(0, true)));
     out += u'[';
-    std::uint32_t unit = 0;
-    while (unit < 0x10000) {
-      if (!Contains(unit)) {
-        ++unit;
-        continue;
-      }
-      std::uint32_t last = unit;
-      while (last + 1 < 0x10000 && Contains(last + 1)) ++last;
-      AppendUnit(out, static_cast<char16_t>(unit));
-      if (last > unit) {
-        if (last > unit + 1) out += u'-';
-        AppendUnit(out, static_cast<char16_t>(last));
-      }
-      unit = last + 1;
+    for (std::uint32_t first = Next(0, true); first < 0x10000;) {
+      const std::uint32_t end = Next(first, false);
+      AppendUnit(out, static_cast<char16_t>(first));
+      if (end - first > 2) out += u'-';
+      if (end - first > 1) AppendUnit(out, static_cast<char16_t>(end - 1));
+      first = end < 0x10000 ? Next(end, true) : end;
     }
     out += u']';
   }
 
  private:
+  // The first unit from `from` on that is a member (or, with member false, is not); 0x10000
+  // when there is none.
+  std::uint32_t Next(std::uint32_t from, bool member) const {
+    while (from < 0x10000) {
+      const std::uint64_t word = member ? words_[from / 64] : ~words_[from / 64];
+      const std::uint64_t ahead = word >> (from % 64);
+      if (ahead != 0) return from + static_cast<std::uint32_t>(std::countr_zero(ahead));
+      from = (from / 64 + 1) * 64;
+    }
+    return 0x10000;
+  }
+
   std::array<std::uint64_t, 0x10000 / 64> words_{};
 };
 
@@ -411,6 +408,14 @@ class Translator {
     }
     if (IsClassEscapeLetter(c)) {
       ++at_;
+      if ((c | 0x20) != u's') {
+        // Without PCRE2_UCP these are ASCII, as here; each unit of a canonical subject is a
+        // word character or digit exactly when the units it stands for are, so they hold
+        // under ignore-case too.
+        out_ += u'\\';
+        out_ += c;
+        return true;
+      }
       UnitSet set;
       AddClassEscape(c, set);
       AppendSet(set);

@@ -26,8 +26,9 @@
 //   groups are matched left to right, not right to left.
 // - A count above 65535 is refused as a minimum ("a{70000}") and taken as unbounded as a
 //   maximum, which differs only on subjects longer than the count.
-// - Nesting is limited to 240 parentheses; case mappings are ICU's (Unicode version of the
-//   system's ICU).
+// - Nesting is limited to 240 parentheses, and a pattern must fit PCRE2's 64K code units once
+//   compiled: about 2,500 "." or "\s" or classes with units above U+00FF, where a literal
+//   takes 2. Case mappings are those of the system's ICU (its Unicode version).
 #include <memory>
 #include <string>
 
