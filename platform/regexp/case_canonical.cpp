@@ -13,10 +13,17 @@ std::unique_ptr<CanonicalUnitTable> MakeTable() {
   auto table = std::make_unique<CanonicalUnitTable>();
   for (std::size_t unit = 0; unit < table->canonical.size(); ++unit)
     table->canonical[unit] = static_cast<char16_t>(unit);
-  // Only the units that change when upper-cased need the full mapping.
+  // Only the units that change when upper-cased need the full mapping. Should ICU have no
+  // data, ASCII letters at least still meet their other case.
   UErrorCode status = U_ZERO_ERROR;
   const USet* changing = u_getBinaryPropertySet(UCHAR_CHANGES_WHEN_UPPERCASED, &status);
-  if (U_FAILURE(status)) return table;
+  if (U_FAILURE(status)) {
+    for (char16_t unit = u'a'; unit <= u'z'; ++unit) {
+      table->canonical[unit] = static_cast<char16_t>(unit - u'a' + u'A');
+      table->moved.push_back(unit);
+    }
+    return table;
+  }
   const std::int32_t ranges = uset_getItemCount(changing);
   for (std::int32_t range = 0; range < ranges; ++range) {
     UChar32 first = 0;

@@ -2,6 +2,7 @@
 // were produced by an ECMAScript engine (script_engine_cases.mjs prints this table).
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -603,6 +604,21 @@ constexpr EngineCase kEngineCases[] = {
 };
 // clang-format on
 
+// As Narrow, with control units escaped too, for one-line failure messages.
+std::string Printable(std::u16string_view text) {
+  std::string out;
+  for (char16_t c : text) {
+    if (c >= 0x20 && c < 0x7F) {
+      out.push_back(static_cast<char>(c));
+    } else {
+      char buffer[12];
+      std::snprintf(buffer, sizeof buffer, "\\u%04X", static_cast<unsigned>(c));
+      out += buffer;
+    }
+  }
+  return out;
+}
+
 TEST_F(RegExpTest, AnswersAsAnECMAScriptEngineDoes) {
   for (const EngineCase& c : kEngineCases) {
     const Options options{.ignoreCase = c.flags.find('i') != std::string_view::npos,
@@ -610,8 +626,8 @@ TEST_F(RegExpTest, AnswersAsAnECMAScriptEngineDoes) {
                           .multiline = c.flags.find('m') != std::string_view::npos};
     Driver regexp = Make(c.pattern, options);
     EXPECT_EQ(Execute(regexp, c.subject), c.expected)
-        << "case at line " << c.line << ": /" << Narrow(c.pattern) << "/" << c.flags
-        << " on \"" << Narrow(c.subject) << "\"";
+        << "case at line " << c.line << ": /" << Printable(c.pattern) << "/" << c.flags
+        << " on \"" << Printable(c.subject) << "\"";
   }
 }
 
