@@ -1,8 +1,9 @@
 #pragma once
 // Rewrites a script-engine pattern (ECMAScript syntax with the browsers' legacy leniencies)
 // into a PCRE2 pattern of the same meaning, so that PCRE2 needs no option that could change
-// it: every character set is written out as explicit units, and ^, $ and "." become
-// assertions and sets over the script engines' line terminators (LF, CR, U+2028, U+2029).
+// it: classes and \s are written out as explicit units (\d \w \b, ASCII in PCRE2 without
+// UCP, are kept), and ^, $ and "." become assertions and sets over the script engines' line
+// terminators (LF, CR, U+2028, U+2029).
 //
 // Case is not left to PCRE2: with ignoreCase every unit of a literal or set is replaced by its
 // canonical unit (case_canonical_p.h) and the subject is searched in canonical form too,
