@@ -4,8 +4,12 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 
+#include "platform/regexp/case_canonical_p.h"
 #include "platform/regexp/match_set.h"
+#include "platform/regexp/pattern_translator_p.h"
 #include "platform/regexp/regexp_errors.h"
 
 namespace vantrel::platform {
@@ -19,9 +23,6 @@ constexpr std::size_t kJitStackMax = 4 * 1024 * 1024;
 
 struct CodeDeleter {
   void operator()(pcre2_code* code) const { pcre2_code_free(code); }
-};
-struct CompileContextDeleter {
-  void operator()(pcre2_compile_context* context) const { pcre2_compile_context_free(context); }
 };
 struct MatchContextDeleter {
   void operator()(pcre2_match_context* context) const { pcre2_match_context_free(context); }
@@ -40,6 +41,8 @@ struct CompiledPattern::Native {
   std::unique_ptr<pcre2_match_context, MatchContextDeleter> context;
   std::unique_ptr<pcre2_jit_stack, JitStackDeleter> jitStack;
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> data;
+  // Set when case is ignored: the subject is searched in canonical form.
+  const CanonicalUnitTable* canonical = nullptr;
 };
 
 CompiledPattern::CompiledPattern(std::unique_ptr<Native> native) : native_(std::move(native)) {
@@ -50,35 +53,25 @@ CompiledPattern::~CompiledPattern() = default;
 
 HRESULT CompiledPattern::Compile(std::u16string_view pattern, bool ignoreCase, bool multiline,
                                  std::unique_ptr<CompiledPattern>& compiled) {
-  // With unknown escapes taken literally PCRE2 would accept a lone "\" at the end.
-  std::size_t trailingBackslashes = 0;
-  while (trailingBackslashes < pattern.size() &&
-         pattern[pattern.size() - 1 - trailingBackslashes] == u'\\')
-    ++trailingBackslashes;
-  if (trailingBackslashes % 2 == 1) return REGEXP_E_SYNTAX;
+  const std::optional<std::u16string> translated =
+      TranslatePattern(pattern, ignoreCase, multiline);
+  if (!translated) return REGEXP_E_SYNTAX;
 
-  std::unique_ptr<pcre2_compile_context, CompileContextDeleter> compileContext(
-      pcre2_compile_context_create(nullptr));
-  if (!compileContext) return E_OUTOFMEMORY;
-  pcre2_set_newline(compileContext.get(), PCRE2_NEWLINE_ANYCRLF);
-  pcre2_set_compile_extra_options(compileContext.get(), PCRE2_EXTRA_BAD_ESCAPE_IS_LITERAL);
-
-  // A pattern may not switch to UTF or Unicode properties with (*UTF) or (*UCP): \w stays
-  // ASCII and the subject stays a plain sequence of units, lone surrogates included.
-  std::uint32_t options = PCRE2_ALT_BSUX | PCRE2_MATCH_UNSET_BACKREF | PCRE2_ALLOW_EMPTY_CLASS |
-                          PCRE2_DOLLAR_ENDONLY | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP;
-  if (ignoreCase) options |= PCRE2_CASELESS;
-  if (multiline) options |= PCRE2_MULTILINE;
+  // The translation spells out every set, line end and case, so only options that keep
+  // PCRE2 from adding meanings of its own are left: no UTF (a lone surrogate is just another
+  // unit) and no Unicode properties (\b stays ASCII).
+  constexpr std::uint32_t kOptions =
+      PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
 
   // A null pointer is not allowed even for an empty pattern.
   static constexpr PCRE2_UCHAR kEmpty[] = {0};
   const PCRE2_SPTR source =
-      pattern.empty() ? kEmpty : reinterpret_cast<PCRE2_SPTR>(pattern.data());
+      translated->empty() ? kEmpty : reinterpret_cast<PCRE2_SPTR>(translated->data());
   int error = 0;
   PCRE2_SIZE errorOffset = 0;
   auto native = std::make_unique<Native>();
-  native->code.reset(pcre2_compile(source, pattern.size(), options, &error, &errorOffset,
-                                   compileContext.get()));
+  native->code.reset(
+      pcre2_compile(source, translated->size(), kOptions, &error, &errorOffset, nullptr));
   if (!native->code) return error == PCRE2_ERROR_NOMEMORY ? E_OUTOFMEMORY : REGEXP_E_SYNTAX;
 
   native->context.reset(pcre2_match_context_create(nullptr));
@@ -92,12 +85,21 @@ HRESULT CompiledPattern::Compile(std::u16string_view pattern, bool ignoreCase, b
     if (native->jitStack)
       pcre2_jit_stack_assign(native->context.get(), nullptr, native->jitStack.get());
   }
+  if (ignoreCase) native->canonical = &CanonicalUnits();
   compiled.reset(new CompiledPattern(std::move(native)));
   return S_OK;
 }
 
 HRESULT CompiledPattern::Search(std::u16string_view subject, bool global,
                                 std::vector<std::int32_t>& spans, std::size_t maxMatches) const {
+  std::u16string canonicalSubject;
+  if (native_->canonical != nullptr) {
+    const CanonicalUnitTable& canonical = *native_->canonical;
+    canonicalSubject.resize(subject.size());
+    std::transform(subject.begin(), subject.end(), canonicalSubject.begin(),
+                   [&canonical](char16_t unit) { return canonical.canonical[unit]; });
+    subject = canonicalSubject;
+  }
   static constexpr PCRE2_UCHAR kEmpty[] = {0};
   const PCRE2_SPTR text = subject.empty() ? kEmpty : reinterpret_cast<PCRE2_SPTR>(subject.data());
   const std::size_t length = subject.size();

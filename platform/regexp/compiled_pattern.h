@@ -1,10 +1,9 @@
 #pragma once
-// A pattern compiled by PCRE2 (16-bit code units, JIT when available) with options that give
-// it the JScript/VBScript meaning: ASCII \w \d \s \b (no UTF/UCP, so the subject is a plain
-// sequence of UTF-16 units and a lone surrogate is just another unit), \uhhhh and \xhh,
-// unknown escapes literal ("\," is ","), "[]" matching nothing and "[^]" anything, a
-// backreference to a group that did not take part matching the empty string, "$" only at
-// the very end unless multiline, and CR / LF as line ends.
+// A pattern compiled by PCRE2 (16-bit code units, JIT when available) with the JScript/VBScript
+// meaning, which pattern_translator_p.h spells out for PCRE2: the subject is a plain sequence
+// of UTF-16 units (a lone surrogate is just another unit, "." splits a pair); \w \d \b are
+// ASCII; \s is the script engines' white space; LF, CR, U+2028 and U+2029 end lines for ^ $
+// (multiline) and "."; ignore-case compares upper-case forms, non-ASCII letters included.
 //
 // Each search runs under PCRE2's match and depth limits, so catastrophic backtracking ends
 // as REGEXP_E_TOO_COMPLEX within a bounded time per start position instead of hanging.
