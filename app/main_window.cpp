@@ -72,6 +72,7 @@ MainWindow::MainWindow() : QWidget(nullptr, kFrameFlags) {
   create();
   FitToOuterSize();
   CentreOnScreen();
+  windowHandle()->installEventFilter(this);
 }
 
 void MainWindow::BuildControls() {
@@ -103,6 +104,19 @@ void MainWindow::CentreOnScreen() {
   const QRect area = screen()->geometry();
   move(area.x() + (area.width() - kOuterSize.width()) / 2,
        area.y() + (area.height() - kOuterSize.height()) / 2);
+}
+
+void MainWindow::PlaceInFrameOnce() {
+  if (placedInFrame_ || windowHandle()->frameMargins().isNull()) return;
+  placedInFrame_ = true;
+  FitToOuterSize();
+  CentreOnScreen();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Under X11 the frame is there by the first expose, before anything was drawn.
+  if (watched == windowHandle() && event->type() == QEvent::Expose) PlaceInFrameOnce();
+  return QWidget::eventFilter(watched, event);
 }
 
 void MainWindow::showEvent(QShowEvent* event) {
