@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRe
 
 MainWindow::MainWindow() : QWidget(nullptr, kFrameFlags) {
   setWindowTitle(QStringLiteral("Vantrel"));
+  setWindowIcon(QIcon(QStringLiteral(":/vantrel/vantrel.png")));
   BuildControls();
   connect(按钮1, &QPushButton::clicked, this, &MainWindow::OnGenerateClicked);
   connect(按钮2, &QPushButton::clicked, this, &MainWindow::OnSaveClicked);
