@@ -7,7 +7,8 @@ VANTREL_PACKAGES=(
   libpcre2-dev
   libpng-dev zlib1g-dev libjpeg-dev libtiff-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev
-  fonts-wqy-microhei xvfb xauth openbox libxcb1-dev qt6-translations-l10n
+  fonts-wqy-microhei xvfb xauth
+  openbox libxcb1-dev qt6-translations-l10n desktop-file-utils
 )
 
 vantrel_install() {
