@@ -116,7 +116,7 @@ void MainWindow::PlaceInFrameOnce() {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-  // Under X11 the frame is there by the first expose, before anything was drawn.
+  // Under X11 the frame is usually there by the first expose, before anything was drawn.
   if (watched == windowHandle() && event->type() == QEvent::Expose) PlaceInFrameOnce();
   return QWidget::eventFilter(watched, event);
 }
@@ -129,6 +129,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   // A window manager may only now have put its frame around the window.
+  if (isVisible()) PlaceInFrameOnce();
   FitToOuterSize();
 }
 

@@ -34,9 +34,20 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 
-# The user's own openbox settings stay out of the test.
-XDG_CONFIG_HOME="$work" openbox --sm-disable >"$work/openbox.log" 2>&1 &
+# The user's own openbox settings stay out of the test. Openbox runs the start-up command once
+# it manages windows; on a loaded machine that can take seconds.
+XDG_CONFIG_HOME="$work" openbox --sm-disable --startup "touch $work/ready" \
+  >"$work/openbox.log" 2>&1 &
 manager=$!
+for _ in $(seq 300); do
+  [ -e "$work/ready" ] && break
+  sleep 0.1
+done
+if [ ! -e "$work/ready" ]; then
+  echo "openbox did not start:"
+  cat "$work/openbox.log"
+  exit 1
+fi
 
 # xkbcommon hands strndup keymap names that end without a zero byte, which the strict string
 # check of a sanitized build takes for an overflow.

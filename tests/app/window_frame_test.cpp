@@ -123,7 +123,7 @@ class XServer {
 // Lets the event loop run until the condition holds (or a few seconds pass), then a little
 // longer, since a wrong resize would come after the move it answers.
 bool Settles(const std::function<bool()>& condition) {
-  if (!QTest::qWaitFor(condition, 5000)) return false;
+  if (!QTest::qWaitFor(condition, 10000)) return false;
   QTest::qWait(300);
   return condition();
 }
@@ -136,7 +136,7 @@ TEST(WindowFrame, OpensCentredByItsOuterSizeAndKeepsItWhenMoved) {
 
   app::MainWindow window;
   window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 20000));
   const auto client = static_cast<xcb_window_t>(window.winId());
   const QSize outer = app::MainWindow::kOuterSize;
 
