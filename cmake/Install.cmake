@@ -26,6 +26,8 @@ function(vantrel_shared_libraries_in directory out)
 endfunction()
 
 vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/platform/gdiplus graphics_libraries)
+# A library of the folder that needs another one finds it beside itself.
+set_target_properties(${graphics_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
 install(TARGETS ${graphics_libraries}
   LIBRARY DESTINATION ${VANTREL_PRIVATE_LIBDIR}
   RUNTIME DESTINATION ${VANTREL_PRIVATE_LIBDIR})
