@@ -1,6 +1,7 @@
 #include "app/main_window.h"
 
 #include <QGroupBox>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -65,6 +66,7 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const char* text, QRe
 
 MainWindow::MainWindow() : QWidget(nullptr, kFrameFlags) {
   setWindowTitle(QStringLiteral("Vantrel"));
+  setWindowIcon(QIcon(QStringLiteral(":/vantrel/vantrel.png")));
   BuildControls();
   connect(按钮1, &QPushButton::clicked, this, &MainWindow::OnGenerateClicked);
   connect(按钮2, &QPushButton::clicked, this, &MainWindow::OnSaveClicked);
@@ -72,6 +74,7 @@ MainWindow::MainWindow() : QWidget(nullptr, kFrameFlags) {
   create();
   FitToOuterSize();
   CentreOnScreen();
+  windowHandle()->installEventFilter(this);
 }
 
 void MainWindow::BuildControls() {
@@ -105,6 +108,19 @@ void MainWindow::CentreOnScreen() {
        area.y() + (area.height() - kOuterSize.height()) / 2);
 }
 
+void MainWindow::PlaceInFrameOnce() {
+  if (placedInFrame_ || windowHandle()->frameMargins().isNull()) return;
+  placedInFrame_ = true;
+  FitToOuterSize();
+  CentreOnScreen();
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+  // Under X11 the frame is usually there by the first expose, before anything was drawn.
+  if (watched == windowHandle() && event->type() == QEvent::Expose) PlaceInFrameOnce();
+  return QWidget::eventFilter(watched, event);
+}
+
 void MainWindow::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   FitToOuterSize();
@@ -113,6 +129,7 @@ void MainWindow::showEvent(QShowEvent* event) {
 void MainWindow::moveEvent(QMoveEvent* event) {
   QWidget::moveEvent(event);
   // A window manager may only now have put its frame around the window.
+  if (isVisible()) PlaceInFrameOnce();
   FitToOuterSize();
 }
 

@@ -33,6 +33,7 @@ class MainWindow : public QWidget {
   platform::dialog::HWND WindowHandle();
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
@@ -42,6 +43,11 @@ class MainWindow : public QWidget {
   // Keeps the outer size at kOuterSize whatever frame the window system draws.
   void FitToOuterSize();
   void CentreOnScreen();
+  // A window manager frames the window only once it is mapped; the first time the frame is
+  // known, the window is fitted and centred by its outer size again.
+  void PlaceInFrameOnce();
+
+  bool placedInFrame_ = false;
 
   void OnGenerateClicked();
   void OnSaveClicked();

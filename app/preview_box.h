@@ -18,7 +18,8 @@ class PreviewBox : public QFrame {
   void SetPicture(std::span<const std::uint8_t> bytes);
   // The block last given, unchanged; empty when none was given.
   const std::vector<std::uint8_t>& Picture() const { return bytes_; }
-  // What is being shown, for checking the preview against its bytes.
+  // What is being shown, for checking the preview against its bytes: the decoded picture,
+  // cut to the box's size.
   const QImage& ShownImage() const { return image_; }
 
  protected:

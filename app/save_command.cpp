@@ -1,4 +1,5 @@
 // The Save command of the main window.
+#include "app/busy_cursor.h"
 #include "app/main_window.h"
 #include "app/message_box.h"
 #include "app/show_save_dialog.h"
@@ -15,7 +16,11 @@ void MainWindow::OnSaveClicked() {
   }
   const std::string path = ShowSaveDialog(WindowHandle(), "保存文件", std::nullopt,
                                           "图片文件(*.jpg)|*.jpg", std::nullopt, "jpg");
-  const bool ok = WriteFile(path, PreviewPicture());
+  const bool ok = [&] {
+    // Writing and syncing a large picture can take a while.
+    const BusyCursor busy;
+    return WriteFile(path, PreviewPicture());
+  }();
   if (ok)
     ShowMessage(this, QStringLiteral("保存成功"), QString(), MessageIcon::Information);
   else

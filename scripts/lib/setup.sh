@@ -8,6 +8,7 @@ VANTREL_PACKAGES=(
   libpng-dev zlib1g-dev libjpeg-dev libtiff-dev libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev
   fonts-wqy-microhei xvfb xauth
+  openbox libxcb1-dev qt6-translations-l10n desktop-file-utils
 )
 
 vantrel_install() {

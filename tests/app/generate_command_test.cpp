@@ -1,3 +1,4 @@
+#include <QImageReader>
 #include <QPainter>
 
 #include "tests/app/modal_answers.h"
@@ -162,6 +163,39 @@ TEST_F(GenerateCommand, ThePreviewShowsThePictureAtNaturalSizeAndCutsTheRest) {
     EXPECT_EQ(Preview().size(), QSize(256, 256));
     ExpectShownUnscaledFromTopLeft(Preview(), picture);
   }
+}
+
+// Above Qt's 128 MB image limit (5793 x 5793 pixels and up) a picture decodes only when the
+// reader is told to allow it; the preview must show its top-left part all the same.
+TEST_F(GenerateCommand, ThePreviewShowsTheTopLeftOfPicturesBeyondQtsImageLimit) {
+  constexpr int kSide = 5800;
+  Content().setText(QStringLiteral("a content long enough for a symbol of some fifty modules "
+                                   "a side, so the box shows a finder pattern"));
+  WidthField().setText(QString::number(kSide));
+  HeightField().setText(QString::number(kSide));
+  ClickGenerate();
+  const Bytes& bytes = window_.PreviewPicture();
+  ASSERT_TRUE(StartsWithPngSignature(bytes));
+  ASSERT_TRUE(DecodePng(bytes).isNull()) << "the picture no longer goes beyond Qt's limit";
+
+  QImage picture;
+  {
+    const int limit = QImageReader::allocationLimit();
+    QImageReader::setAllocationLimit(0);
+    picture = DecodePng(bytes);
+    QImageReader::setAllocationLimit(limit);
+  }
+  ASSERT_EQ(picture.size(), QSize(kSide, kSide));
+  const QImage topLeft = picture.copy(0, 0, 256, 256);
+  picture = QImage();
+  // A corner of the finder pattern: dark and light modules, not one colour.
+  ASSERT_EQ(topLeft.pixel(10, 10), 0xFF000000u);
+  ASSERT_EQ(topLeft.pixel(150, 150), 0xFFFFFFFFu);
+  EXPECT_EQ(Preview().ShownImage().convertToFormat(QImage::Format_ARGB32),
+            topLeft.convertToFormat(QImage::Format_ARGB32));
+  ExpectShownUnscaledFromTopLeft(Preview(), topLeft);
+  // The window's own limit is untouched.
+  EXPECT_TRUE(DecodePng(bytes).isNull());
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <cstdio>
+
+#include "app/qt_translations.h"
 
 namespace {
 
@@ -22,6 +25,9 @@ class PostedEventFlusher : public ::testing::EmptyTestEventListener {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
+  // As the program does: Qt's own buttons and dialogs in Chinese.
+  if (!vantrel::app::InstallQtChineseTranslations(application))
+    std::fputs("Qt's Chinese translations are missing (qt6-translations-l10n)\n", stderr);
   ::testing::InitGoogleTest(&argc, argv);
   ::testing::UnitTest::GetInstance()->listeners().Append(new PostedEventFlusher);
   const int result = RUN_ALL_TESTS();

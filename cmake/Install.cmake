@@ -1,0 +1,46 @@
+# What `cmake --install` puts where. The programs find their graphics library in a private
+# folder relative to themselves (bin/../lib/vantrel), so an installation can be moved whole.
+include(GNUInstallDirs)
+
+# Not CMAKE_INSTALL_LIBDIR: the programs look in lib/vantrel beside bin/ whatever the
+# distribution's library folder is called.
+set(VANTREL_PRIVATE_LIBDIR lib/vantrel)
+
+# Every shared library and loadable module made under a folder and its subfolders, so a
+# library added there later is installed without a change here.
+function(vantrel_shared_libraries_in directory out)
+  get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+  set(found)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+      list(APPEND found ${target})
+    endif()
+  endforeach()
+  get_property(children DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+  foreach(child IN LISTS children)
+    vantrel_shared_libraries_in(${child} below)
+    list(APPEND found ${below})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/platform/gdiplus graphics_libraries)
+# A library of the folder that needs another one finds it beside itself.
+set_target_properties(${graphics_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS ${graphics_libraries}
+  LIBRARY DESTINATION ${VANTREL_PRIVATE_LIBDIR}
+  RUNTIME DESTINATION ${VANTREL_PRIVATE_LIBDIR})
+
+install(TARGETS vantrel-cli RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+if(EXISTS ${PROJECT_SOURCE_DIR}/cli/vantrel-cli.1)
+  install(FILES cli/vantrel-cli.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+endif()
+
+if(TARGET vantrel)
+  install(TARGETS vantrel RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(FILES data/vantrel.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+  install(FILES data/vantrel.png DESTINATION ${icons}/256x256/apps)
+  install(FILES data/vantrel.svg DESTINATION ${icons}/scalable/apps)
+endif()
