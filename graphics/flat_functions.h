@@ -28,40 +28,14 @@ class LazyFunction<Result(Arguments...)> {
 
 namespace gp = platform::gdiplus;
 
-// The declarations in gdiplus_flat.h give each entry its exact signature; the library itself
-// is never linked.
-#define VANTREL_FLAT(name) LazyFunction<decltype(gp::name)> name{#name}
-
+// One entry per function of the library's list; the declarations in gdiplus_flat.h give each
+// its exact signature. The library itself is never linked.
 struct FlatFunctions {
-  VANTREL_FLAT(GdiplusStartup);
-  VANTREL_FLAT(GdiplusShutdown);
-  VANTREL_FLAT(GdipAlloc);
-  VANTREL_FLAT(GdipFree);
-  VANTREL_FLAT(GdipCreateBitmapFromScan0);
-  VANTREL_FLAT(GdipDisposeImage);
-  VANTREL_FLAT(GdipGetImageRawFormat);
-  VANTREL_FLAT(GdipGetImageGraphicsContext);
-  VANTREL_FLAT(GdipDeleteGraphics);
-  VANTREL_FLAT(GdipSetSmoothingMode);
-  VANTREL_FLAT(GdipSetInterpolationMode);
-  VANTREL_FLAT(GdipSetCompositingQuality);
-  VANTREL_FLAT(GdipFillPath);
-  VANTREL_FLAT(GdipCreateSolidFill);
-  VANTREL_FLAT(GdipDeleteBrush);
-  VANTREL_FLAT(GdipCreatePath);
-  VANTREL_FLAT(GdipDeletePath);
-  VANTREL_FLAT(GdipAddPathRectangle);
-  VANTREL_FLAT(GdipGetImageEncodersSize);
-  VANTREL_FLAT(GdipGetImageEncoders);
-  VANTREL_FLAT(GdipSaveImageToStream);
-  VANTREL_FLAT(GdipSaveImageToFile);
-  VANTREL_FLAT(GdipSaveAdd);
-  VANTREL_FLAT(GdipSaveAddImage);
-  VANTREL_FLAT(GdipGetEncoderParameterListSize);
-  VANTREL_FLAT(GdipGetEncoderParameterList);
+#define VANTREL_GDIPLUS_FUNCTION(result, name, parameters, arguments) \
+  LazyFunction<decltype(gp::name)> name{#name};
+#include "platform/gdiplus/gdiplus_flat_functions.inc"
+#undef VANTREL_GDIPLUS_FUNCTION
 };
-
-#undef VANTREL_FLAT
 
 // The process's table; emptied by UseGraphicsLibrary.
 FlatFunctions& Flat();

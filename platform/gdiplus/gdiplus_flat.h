@@ -16,6 +16,11 @@
 //   it, GdipDisposeImage or GdiplusShutdown.
 // - A multi-page save (TIFF with EncoderSaveFlag MultiFrame) holds a reference on its stream
 //   until GdipSaveAdd with EncoderValueFlush, or until the bitmap goes.
+// - Paths, matrices and pens are plain values of the library: nothing else refers to them, so
+//   deleting one never changes another (a clone is a copy). Where a matrix or pen is
+//   optional, a handle of 0 means none.
+// - Arrays the caller passes are read or filled within the count given; a null array with a
+//   count above 0, or a negative count, answers InvalidParameter.
 // Statuses beyond InvalidParameter: an encoder CLSID that is not listed answers
 // UnknownImageFormat; a locked bitmap, or GdipSaveAdd without a multi-page save, WrongState;
 // a stream or file that fails to take the bytes Win32Error (AccessDenied for permissions);
@@ -138,6 +143,98 @@ struct GpGraphics;
 struct GpBrush;
 struct GpSolidFill;
 struct GpPath;
+struct GpMatrix;
+struct GpPen;
+
+struct GpPointF {
+  REAL X = 0;
+  REAL Y = 0;
+};
+
+struct GpPoint {
+  INT X = 0;
+  INT Y = 0;
+};
+
+struct GpRectF {
+  REAL X = 0;
+  REAL Y = 0;
+  REAL Width = 0;
+  REAL Height = 0;
+};
+
+// A path's points and their type bytes, in arrays the caller provides.
+struct GpPathData {
+  INT Count = 0;
+  GpPointF* Points = nullptr;
+  BYTE* Types = nullptr;
+};
+
+// A path point's type byte: the kind in the low three bits, flags above.
+enum PathPointType : BYTE {
+  PathPointTypeStart = 0,
+  PathPointTypeLine = 1,
+  PathPointTypeBezier = 3,
+  PathPointTypePathTypeMask = 0x07,
+  PathPointTypeDashMode = 0x10,
+  PathPointTypePathMarker = 0x20,
+  PathPointTypeCloseSubpath = 0x80,
+};
+
+enum GpBrushType : INT {
+  BrushTypeSolidColor = 0,
+  BrushTypeHatchFill = 1,
+  BrushTypeTextureFill = 2,
+  BrushTypePathGradient = 3,
+  BrushTypeLinearGradient = 4,
+};
+
+enum GpMatrixOrder : INT { MatrixOrderPrepend = 0, MatrixOrderAppend = 1 };
+
+enum WarpMode : INT { WarpModePerspective = 0, WarpModeBilinear = 1 };
+
+enum GpUnit : INT {
+  UnitWorld = 0,
+  UnitDisplay = 1,
+  UnitPixel = 2,
+  UnitPoint = 3,
+  UnitInch = 4,
+  UnitDocument = 5,
+  UnitMillimeter = 6,
+};
+
+enum GpLineCap : INT {
+  LineCapFlat = 0,
+  LineCapSquare = 1,
+  LineCapRound = 2,
+  LineCapTriangle = 3,
+  LineCapNoAnchor = 0x10,
+  LineCapSquareAnchor = 0x11,
+  LineCapRoundAnchor = 0x12,
+  LineCapDiamondAnchor = 0x13,
+  LineCapArrowAnchor = 0x14,
+  LineCapCustom = 0xFF,
+};
+
+enum GpDashCap : INT { DashCapFlat = 0, DashCapRound = 2, DashCapTriangle = 3 };
+
+enum GpLineJoin : INT {
+  LineJoinMiter = 0,
+  LineJoinBevel = 1,
+  LineJoinRound = 2,
+  LineJoinMiterClipped = 3,
+};
+
+enum GpDashStyle : INT {
+  DashStyleSolid = 0,
+  DashStyleDash = 1,
+  DashStyleDot = 2,
+  DashStyleDashDot = 3,
+  DashStyleDashDotDot = 4,
+  DashStyleCustom = 5,
+};
+
+enum GpPenAlignment : INT { PenAlignmentCenter = 0, PenAlignmentInset = 1 };
 
 using DebugEventProc = void (*)(INT level, char* message);
 
@@ -263,68 +360,10 @@ enum EncoderValue : INT {
 
 extern "C" {
 
-VANTREL_GDIPLUS_API GpStatus GdiplusStartup(ULONG_PTR* token, const GdiplusStartupInput* input,
-                        GdiplusStartupOutput* output);
-VANTREL_GDIPLUS_API void GdiplusShutdown(ULONG_PTR token);
-
-VANTREL_GDIPLUS_API void* GdipAlloc(std::size_t size);
-VANTREL_GDIPLUS_API void GdipFree(void* address);
-
-VANTREL_GDIPLUS_API GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelFormat format,
-                                   BYTE* scan0, GpBitmap** bitmap);
-VANTREL_GDIPLUS_API GpStatus GdipDisposeImage(GpImage* image);
-VANTREL_GDIPLUS_API GpStatus GdipGetImageWidth(GpImage* image, UINT* width);
-VANTREL_GDIPLUS_API GpStatus GdipGetImageHeight(GpImage* image, UINT* height);
-VANTREL_GDIPLUS_API GpStatus GdipGetImagePixelFormat(GpImage* image, PixelFormat* format);
-VANTREL_GDIPLUS_API GpStatus GdipGetImageRawFormat(GpImage* image, GUID* format);
-VANTREL_GDIPLUS_API GpStatus GdipBitmapGetPixel(GpBitmap* bitmap, INT x, INT y, ARGB* color);
-VANTREL_GDIPLUS_API GpStatus GdipBitmapSetPixel(GpBitmap* bitmap, INT x, INT y, ARGB color);
-// rect 0 means the whole bitmap. One lock at a time per bitmap; formats as for creation.
-VANTREL_GDIPLUS_API GpStatus GdipBitmapLockBits(GpBitmap* bitmap, const GpRect* rect, UINT flags, PixelFormat format,
-                            BitmapData* lockedData);
-VANTREL_GDIPLUS_API GpStatus GdipBitmapUnlockBits(GpBitmap* bitmap, BitmapData* lockedData);
-
-VANTREL_GDIPLUS_API GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics);
-VANTREL_GDIPLUS_API GpStatus GdipDeleteGraphics(GpGraphics* graphics);
-VANTREL_GDIPLUS_API GpStatus GdipSetSmoothingMode(GpGraphics* graphics, SmoothingMode mode);
-VANTREL_GDIPLUS_API GpStatus GdipSetInterpolationMode(GpGraphics* graphics, InterpolationMode mode);
-VANTREL_GDIPLUS_API GpStatus GdipSetCompositingQuality(GpGraphics* graphics, CompositingQuality quality);
-VANTREL_GDIPLUS_API GpStatus GdipGetSmoothingMode(GpGraphics* graphics, SmoothingMode* mode);
-VANTREL_GDIPLUS_API GpStatus GdipGetInterpolationMode(GpGraphics* graphics, InterpolationMode* mode);
-VANTREL_GDIPLUS_API GpStatus GdipGetCompositingQuality(GpGraphics* graphics, CompositingQuality* quality);
-VANTREL_GDIPLUS_API GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path);
-VANTREL_GDIPLUS_API GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y, REAL width,
-                           REAL height);
-VANTREL_GDIPLUS_API GpStatus GdipGraphicsClear(GpGraphics* graphics, ARGB color);
-VANTREL_GDIPLUS_API GpStatus GdipFlush(GpGraphics* graphics, FlushIntention intention);
-
-VANTREL_GDIPLUS_API GpStatus GdipCreateSolidFill(ARGB color, GpSolidFill** brush);
-VANTREL_GDIPLUS_API GpStatus GdipDeleteBrush(GpBrush* brush);
-VANTREL_GDIPLUS_API GpStatus GdipGetSolidFillColor(GpSolidFill* brush, ARGB* color);
-VANTREL_GDIPLUS_API GpStatus GdipSetSolidFillColor(GpSolidFill* brush, ARGB color);
-
-VANTREL_GDIPLUS_API GpStatus GdipCreatePath(GpFillMode fillMode, GpPath** path);
-VANTREL_GDIPLUS_API GpStatus GdipDeletePath(GpPath* path);
-// A rectangle is one closed figure. One whose width or height is not a positive finite number
-// is kept as a figure but covers nothing.
-VANTREL_GDIPLUS_API GpStatus GdipAddPathRectangle(GpPath* path, REAL x, REAL y, REAL width, REAL height);
-VANTREL_GDIPLUS_API GpStatus GdipAddPathRectangleI(GpPath* path, INT x, INT y, INT width, INT height);
-VANTREL_GDIPLUS_API GpStatus GdipGetPointCount(GpPath* path, INT* count);
-VANTREL_GDIPLUS_API GpStatus GdipGetPathFillMode(GpPath* path, GpFillMode* fillMode);
-VANTREL_GDIPLUS_API GpStatus GdipSetPathFillMode(GpPath* path, GpFillMode fillMode);
-VANTREL_GDIPLUS_API GpStatus GdipResetPath(GpPath* path);
-
-VANTREL_GDIPLUS_API GpStatus GdipGetImageEncodersSize(UINT* numEncoders, UINT* size);
-VANTREL_GDIPLUS_API GpStatus GdipGetImageEncoders(UINT numEncoders, UINT size, ImageCodecInfo* encoders);
-VANTREL_GDIPLUS_API GpStatus GdipSaveImageToStream(GpImage* image, IStream* stream, const CLSID* encoder,
-                               const EncoderParameters* parameters);
-VANTREL_GDIPLUS_API GpStatus GdipSaveImageToFile(GpImage* image, const WCHAR* fileName, const CLSID* encoder,
-                             const EncoderParameters* parameters);
-VANTREL_GDIPLUS_API GpStatus GdipSaveAdd(GpImage* image, const EncoderParameters* parameters);
-VANTREL_GDIPLUS_API GpStatus GdipSaveAddImage(GpImage* image, GpImage* newImage, const EncoderParameters* parameters);
-VANTREL_GDIPLUS_API GpStatus GdipGetEncoderParameterListSize(GpImage* image, const CLSID* encoder, UINT* size);
-VANTREL_GDIPLUS_API GpStatus GdipGetEncoderParameterList(GpImage* image, const CLSID* encoder, UINT size,
-                                     EncoderParameters* buffer);
+#define VANTREL_GDIPLUS_FUNCTION(result, name, parameters, arguments) \
+  VANTREL_GDIPLUS_API result name parameters;
+#include "platform/gdiplus/gdiplus_flat_functions.inc"
+#undef VANTREL_GDIPLUS_FUNCTION
 
 }  // extern "C"
 

@@ -18,6 +18,27 @@ GpStatus GdipDeleteBrush(GpBrush* brush) {
   });
 }
 
+GpStatus GdipCloneBrush(GpBrush* brush, GpBrush** clone) {
+  return Call([&](HandleTable& objects) {
+    if (clone == nullptr) return InvalidParameter;
+    *clone = nullptr;
+    const SolidBrush* source = objects.Find<SolidBrush>(HandleOf(brush));
+    if (source == nullptr) return InvalidParameter;
+    *clone = AsHandle<GpBrush>(objects.Insert(SolidBrush{*source}));
+    return Ok;
+  });
+}
+
+GpStatus GdipGetBrushType(GpBrush* brush, GpBrushType* type) {
+  return Call([&](HandleTable& objects) {
+    if (type == nullptr || objects.Find<SolidBrush>(HandleOf(brush)) == nullptr) {
+      return InvalidParameter;
+    }
+    *type = BrushTypeSolidColor;
+    return Ok;
+  });
+}
+
 GpStatus GdipGetSolidFillColor(GpSolidFill* brush, ARGB* color) {
   return Call([&](HandleTable& objects) {
     SolidBrush* fill = objects.Find<SolidBrush>(HandleOf(brush));

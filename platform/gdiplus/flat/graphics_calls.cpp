@@ -118,7 +118,9 @@ GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
     Bitmap* bitmap = TargetOf(objects, *context);
     if (bitmap == nullptr) return InvalidParameter;
     if (bitmap->Lock()) return WrongState;
-    bitmap->Record({figures->rects, figures->rects->size(), figures->fillMode,
+    // Other figures wait for the rasterizer of flattened figures (figures->Flattened).
+    if (!figures->RectanglesOnly()) return NotImplemented;
+    bitmap->Record({figures->Rectangles(), figures->Rectangles()->size(), figures->fillMode,
                     Premultiply(fill->colour), context->AntiAlias()});
     return Ok;
   });

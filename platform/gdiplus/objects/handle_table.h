@@ -9,11 +9,14 @@
 #include "platform/gdiplus/gdiplus_flat.h"
 #include "platform/gdiplus/objects/bitmap.h"
 #include "platform/gdiplus/objects/graphics_context.h"
+#include "platform/gdiplus/objects/matrix.h"
 #include "platform/gdiplus/objects/path.h"
+#include "platform/gdiplus/objects/pen.h"
 
 namespace vantrel::platform::gdiplus {
 
-using Object = std::variant<std::unique_ptr<Bitmap>, GraphicsContext, SolidBrush, Path>;
+using Object =
+    std::variant<std::unique_ptr<Bitmap>, GraphicsContext, SolidBrush, Path, Matrix, Pen>;
 
 class HandleTable {
  public:

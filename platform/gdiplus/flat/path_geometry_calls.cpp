@@ -1,0 +1,159 @@
+// Paths: transforming, flattening, warping, measuring and hit-testing their figures.
+#include "platform/gdiplus/flat/path_arguments_p.h"
+#include "platform/gdiplus/geometry/hit_test.h"
+#include "platform/gdiplus/geometry/warp.h"
+
+namespace vantrel::platform::gdiplus {
+namespace {
+
+Figures Transformed(Figures figures, const Affine& map) {
+  if (!map.Identity()) figures.MapPoints([&](GpPointF point) { return map.Apply(point); });
+  return figures;
+}
+
+// The pen an optional handle names: nothing for 0, and `bad` set for a handle that names none.
+const Pen* OptionalPen(HandleTable& objects, const GpPen* handle, bool& bad) {
+  if (handle == nullptr) return nullptr;
+  const Pen* pen = objects.Find<Pen>(HandleOf(handle));
+  bad = pen == nullptr;
+  return pen;
+}
+
+// Hit tests take a drawing context only to check it; the contexts have no transform.
+bool ValidContext(HandleTable& objects, GpGraphics* graphics) {
+  return graphics == nullptr || objects.Find<GraphicsContext>(HandleOf(graphics)) != nullptr;
+}
+
+// Pens thinner than a pixel still reach half a pixel.
+double HalfWidthOf(const Pen& pen) { return std::max(0.5, std::fabs(double{pen.width}) / 2); }
+
+}  // namespace
+
+GpStatus GdipTransformPath(GpPath* path, GpMatrix* matrix) {
+  return WithPath(path, [&](Path& target, HandleTable& objects) {
+    const auto map = OptionalMatrix(objects, matrix);
+    if (!map) return InvalidParameter;
+    if (map->Identity()) return Ok;
+    Figures& figures = target.Edit();
+    figures = Transformed(std::move(figures), *map);
+    return Ok;
+  });
+}
+
+GpStatus GdipFlattenPath(GpPath* path, GpMatrix* matrix, REAL flatness) {
+  return WithPath(path, [&](Path& target, HandleTable& objects) {
+    const auto map = OptionalMatrix(objects, matrix);
+    if (!map || !ValidFlatness(flatness)) return InvalidParameter;
+    Figures& figures = target.Edit();
+    figures = FlattenFigures(Transformed(std::move(figures), *map), flatness);
+    return Ok;
+  });
+}
+
+GpStatus GdipWidenPath(GpPath* path, GpPen* pen, GpMatrix* matrix, REAL flatness) {
+  return WithPath(path, [&](Path&, HandleTable& objects) {
+    const auto map = OptionalMatrix(objects, matrix);
+    if (!map || objects.Find<Pen>(HandleOf(pen)) == nullptr || !ValidFlatness(flatness)) {
+      return InvalidParameter;
+    }
+    // Stroking needs the toolkit's geometry, which the core does not load yet.
+    return NotImplemented;
+  });
+}
+
+GpStatus GdipWindingModeOutline(GpPath* path, GpMatrix* matrix, REAL flatness) {
+  return WithPath(path, [&](Path&, HandleTable& objects) {
+    const auto map = OptionalMatrix(objects, matrix);
+    if (!map || !ValidFlatness(flatness)) return InvalidParameter;
+    // Simplifying needs the toolkit's geometry, which the core does not load yet.
+    return NotImplemented;
+  });
+}
+
+GpStatus GdipWarpPath(GpPath* path, GpMatrix* matrix, const GpPointF* points, INT count,
+                      REAL srcx, REAL srcy, REAL srcwidth, REAL srcheight, WarpMode warpMode,
+                      REAL flatness) {
+  return WithPath(path, [&](Path& target, HandleTable& objects) {
+    const auto map = OptionalMatrix(objects, matrix);
+    const auto corners = ArrayArgument(points, count, 3);
+    if (!map || !corners || !ValidFlatness(flatness)) return InvalidParameter;
+    const auto warp = Warp::Make(*corners, {srcx, srcy, srcwidth, srcheight}, warpMode);
+    if (!warp) return InvalidParameter;
+    Figures& figures = target.Edit();
+    figures = warp->Apply(FlattenFigures(Transformed(std::move(figures), *map), flatness),
+                          flatness);
+    return Ok;
+  });
+}
+
+GpStatus GdipGetPathWorldBounds(GpPath* path, GpRectF* bounds, const GpMatrix* matrix,
+                                const GpPen* pen) {
+  return WithPath(path, [&](Path& target, HandleTable& objects) {
+    bool badPen = false;
+    const auto map = OptionalMatrix(objects, matrix);
+    const Pen* stroke = OptionalPen(objects, pen, badPen);
+    if (bounds == nullptr || !map || badPen) return InvalidParameter;
+    const Figures figures = target.Read();
+    GpRectF box = BoundsOf(Transformed(figures, *map));
+    if (stroke != nullptr && !figures.Empty()) {
+      const auto reach = static_cast<REAL>(stroke->Reach());
+      box = {box.X - reach, box.Y - reach, box.Width + 2 * reach, box.Height + 2 * reach};
+    }
+    *bounds = box;
+    return Ok;
+  });
+}
+
+GpStatus GdipGetPathWorldBoundsI(GpPath* path, GpRect* bounds, const GpMatrix* matrix,
+                                 const GpPen* pen) {
+  return Call([&](HandleTable&) {
+    if (bounds == nullptr) return InvalidParameter;
+    GpRectF box;
+    const GpStatus status = GdipGetPathWorldBounds(path, &box, matrix, pen);
+    if (status != Ok) return status;
+    // The smallest whole box that holds the float one.
+    const double left = std::floor(box.X), top = std::floor(box.Y);
+    const double right = std::ceil(double{box.X} + box.Width);
+    const double bottom = std::ceil(double{box.Y} + box.Height);
+    *bounds = {RoundToInt(left), RoundToInt(top), RoundToInt(right - left),
+               RoundToInt(bottom - top)};
+    return Ok;
+  });
+}
+
+GpStatus GdipIsVisiblePathPoint(GpPath* path, REAL x, REAL y, GpGraphics* graphics,
+                                BOOL* result) {
+  return WithPath(path, [&](Path& target, HandleTable& objects) {
+    if (result == nullptr || !ValidContext(objects, graphics)) return InvalidParameter;
+    const auto polygons = FlattenToPolygons(target.Read(), kDefaultFlatness);
+    *result = InsideFigures(polygons, target.fillMode, x, y) ? 1 : 0;
+    return Ok;
+  });
+}
+
+GpStatus GdipIsVisiblePathPointI(GpPath* path, INT x, INT y, GpGraphics* graphics,
+                                 BOOL* result) {
+  return GdipIsVisiblePathPoint(path, static_cast<REAL>(x), static_cast<REAL>(y), graphics,
+                                result);
+}
+
+GpStatus GdipIsOutlineVisiblePathPoint(GpPath* path, REAL x, REAL y, GpPen* pen,
+                                       GpGraphics* graphics, BOOL* result) {
+  return WithPath(path, [&](Path& target, HandleTable& objects) {
+    const Pen* stroke = objects.Find<Pen>(HandleOf(pen));
+    if (result == nullptr || stroke == nullptr || !ValidContext(objects, graphics)) {
+      return InvalidParameter;
+    }
+    const auto polygons = FlattenToPolygons(target.Read(), kDefaultFlatness);
+    *result = NearOutline(polygons, HalfWidthOf(*stroke), x, y) ? 1 : 0;
+    return Ok;
+  });
+}
+
+GpStatus GdipIsOutlineVisiblePathPointI(GpPath* path, INT x, INT y, GpPen* pen,
+                                        GpGraphics* graphics, BOOL* result) {
+  return GdipIsOutlineVisiblePathPoint(path, static_cast<REAL>(x), static_cast<REAL>(y), pen,
+                                       graphics, result);
+}
+
+}  // namespace vantrel::platform::gdiplus

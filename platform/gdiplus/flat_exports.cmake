@@ -1,0 +1,11 @@
+# The library's export list, made from the one list of flat functions: only those leave it.
+set(flat_function_list ${CMAKE_CURRENT_LIST_DIR}/gdiplus_flat_functions.inc)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${flat_function_list})
+file(STRINGS ${flat_function_list} flat_function_lines REGEX "^VANTREL_GDIPLUS_FUNCTION\\(")
+set(flat_exported_names "")
+foreach(line IN LISTS flat_function_lines)
+  string(REGEX REPLACE "^VANTREL_GDIPLUS_FUNCTION\\([^,]+, *([A-Za-z0-9_]+),.*$" "\\1" name "${line}")
+  string(APPEND flat_exported_names "    ${name};\n")
+endforeach()
+set(flat_exports_map ${CMAKE_CURRENT_BINARY_DIR}/exports.map)
+file(CONFIGURE OUTPUT ${flat_exports_map} CONTENT "{\n  global:\n${flat_exported_names}  local:\n    *;\n};\n")
