@@ -132,8 +132,9 @@ GpStatus GdipGetPathPoints(GpPath* path, GpPointF* points, INT count) {
 
 GpStatus GdipGetPathPointsI(GpPath* path, GpPoint* points, INT count) {
   return WithPath(path, [&](Path& target, HandleTable&) {
+    const Figures figures = target.Read();
     std::vector<GpPoint> rounded;
-    for (const GpPointF& point : target.Read().Points()) {
+    for (const GpPointF& point : figures.Points()) {
       rounded.push_back({RoundToInt(point.X), RoundToInt(point.Y)});
     }
     return CopyOut(rounded, points, count);
