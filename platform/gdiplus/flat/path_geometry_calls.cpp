@@ -1,6 +1,7 @@
 // Paths: transforming, flattening, warping, measuring and hit-testing their figures.
 #include "platform/gdiplus/flat/path_arguments_p.h"
 #include "platform/gdiplus/geometry/hit_test.h"
+#include "platform/gdiplus/geometry/outline_geometry.h"
 #include "platform/gdiplus/geometry/warp.h"
 
 namespace vantrel::platform::gdiplus {
@@ -22,6 +23,15 @@ const Pen* OptionalPen(HandleTable& objects, const GpPen* handle, bool& bad) {
 // Hit tests take a drawing context only to check it; the contexts have no transform.
 bool ValidContext(HandleTable& objects, GpGraphics* graphics) {
   return graphics == nullptr || objects.Find<GraphicsContext>(HandleOf(graphics)) != nullptr;
+}
+
+// Closed figures of lines.
+Figures FiguresOf(const std::vector<Polygon>& polygons) {
+  Figures figures;
+  for (const Polygon& polygon : polygons) {
+    figures.AddClosedFigure(polygon.points, BYTE{PathPointTypeLine});
+  }
+  return figures;
 }
 
 // Pens thinner than a pixel still reach half a pixel.
@@ -51,22 +61,31 @@ GpStatus GdipFlattenPath(GpPath* path, GpMatrix* matrix, REAL flatness) {
 }
 
 GpStatus GdipWidenPath(GpPath* path, GpPen* pen, GpMatrix* matrix, REAL flatness) {
-  return WithPath(path, [&](Path&, HandleTable& objects) {
+  return WithPath(path, [&](Path& target, HandleTable& objects) {
     const auto map = OptionalMatrix(objects, matrix);
-    if (!map || objects.Find<Pen>(HandleOf(pen)) == nullptr || !ValidFlatness(flatness)) {
-      return InvalidParameter;
-    }
-    // Stroking needs the toolkit's geometry, which the core does not load yet.
-    return NotImplemented;
+    const Pen* stroke = objects.Find<Pen>(HandleOf(pen));
+    if (!map || stroke == nullptr || !ValidFlatness(flatness)) return InvalidParameter;
+    OutlineGeometry* geometry = ToolkitGeometry();
+    if (geometry == nullptr) return NotImplemented;
+    const auto polygons = FlattenToPolygons(Transformed(target.Read(), *map), flatness);
+    const auto widened = geometry->Stroke(polygons, *stroke, flatness);
+    if (!widened) return GenericError;
+    target.Edit() = FiguresOf(*widened);
+    return Ok;
   });
 }
 
 GpStatus GdipWindingModeOutline(GpPath* path, GpMatrix* matrix, REAL flatness) {
-  return WithPath(path, [&](Path&, HandleTable& objects) {
+  return WithPath(path, [&](Path& target, HandleTable& objects) {
     const auto map = OptionalMatrix(objects, matrix);
     if (!map || !ValidFlatness(flatness)) return InvalidParameter;
-    // Simplifying needs the toolkit's geometry, which the core does not load yet.
-    return NotImplemented;
+    OutlineGeometry* geometry = ToolkitGeometry();
+    if (geometry == nullptr) return NotImplemented;
+    const auto polygons = FlattenToPolygons(Transformed(target.Read(), *map), flatness);
+    const auto outline = geometry->Simplify(polygons, FillModeWinding);
+    if (!outline) return GenericError;
+    target.Edit() = FiguresOf(*outline);
+    return Ok;
   });
 }
 

@@ -161,17 +161,5 @@ TEST_F(PathCallsTest, RectanglePathsStillFillAndOthersWaitForTheRasterizer) {
   GdipDisposeImage(AsImage(bitmap));
 }
 
-TEST_F(PathCallsTest, WideningAndOutliningAreNotAvailableYet) {
-  GpPath* path = NewPath();
-  ASSERT_EQ(GdipAddPathLine(path, 0, 0, 10, 0), Ok);
-  GpPen* pen = NewPen(2);
-  EXPECT_EQ(GdipWidenPath(path, pen, nullptr, 0.25f), NotImplemented);
-  EXPECT_EQ(GdipWidenPath(path, nullptr, nullptr, 0.25f), InvalidParameter);
-  EXPECT_EQ(GdipWindingModeOutline(path, nullptr, 0.25f), NotImplemented);
-  EXPECT_EQ(PointsOf(path).size(), 2u);
-  GdipDeletePen(pen);
-  GdipDeletePath(path);
-}
-
 }  // namespace
 }  // namespace vantrel::platform::gdiplus::testing
