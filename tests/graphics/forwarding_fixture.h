@@ -11,6 +11,7 @@
 #include "graphics/library_binding.h"
 #include "graphics/session.h"
 #include "graphics/wrap_base.h"
+#include "tests/graphics/held_handle.h"
 #include "tests/graphics/recording_library/recording_library.h"
 
 namespace vantrel::graphics {
@@ -22,13 +23,6 @@ using recording::Recorder;
 // Stands for any non-null address in an expected argument list.
 inline const void* const kAnyAddress = reinterpret_cast<const void*>(std::uintptr_t{1});
 inline const void* const kNull = nullptr;
-
-// A wrapper of a kind this system has none of (matrix, pen), holding a handle as given.
-class HeldHandle final : public WrapBase {
- public:
-  explicit HeldHandle(NativeHandle handle = 0) { SetHandle(handle); }
-  void OnHandleSet(NativeHandle) override {}
-};
 
 inline Argument Address(std::uintptr_t value) { return reinterpret_cast<const void*>(value); }
 inline Argument Int(std::int64_t value) { return value; }
