@@ -39,11 +39,30 @@ double SignedArea(const std::vector<GpPointF>& points) {
 }
 
 void OrientByNesting(std::vector<Polygon>& polygons) {
+  std::erase_if(polygons, [](const Polygon& polygon) { return polygon.points.empty(); });
+  // Boxes first: most polygons are far from most others.
+  std::vector<GpRectF> boxes;
+  for (const Polygon& polygon : polygons) {
+    GpRectF box{polygon.points.front().X, polygon.points.front().Y, 0, 0};
+    REAL right = box.X, bottom = box.Y;
+    for (const GpPointF& p : polygon.points) {
+      box.X = std::min(box.X, p.X);
+      box.Y = std::min(box.Y, p.Y);
+      right = std::max(right, p.X);
+      bottom = std::max(bottom, p.Y);
+    }
+    box.Width = right - box.X;
+    box.Height = bottom - box.Y;
+    boxes.push_back(box);
+  }
+  const auto inBox = [](const GpRectF& box, GpPointF p) {
+    return p.X >= box.X && p.X <= box.X + box.Width && p.Y >= box.Y && p.Y <= box.Y + box.Height;
+  };
   std::vector<int> depth(polygons.size(), 0);
   for (std::size_t i = 0; i < polygons.size(); ++i) {
     const GpPointF sample = SampleNear(polygons[i]);
     for (std::size_t j = 0; j < polygons.size(); ++j) {
-      if (j != i &&
+      if (j != i && inBox(boxes[j], sample) &&
           InsideFigures(std::span(&polygons[j], 1), FillModeAlternate, sample.X, sample.Y)) {
         ++depth[i];
       }

@@ -16,7 +16,8 @@ class OutlineGeometry {
  public:
   virtual ~OutlineGeometry() = default;
   // The area the pen paints along the polygons (lines; closed ones joined all round), its
-  // curves (round caps and joins) flattened within `flatness`.
+  // curves (round caps and joins) flattened within `flatness`. Nothing when a dash pattern
+  // would cut the lines into more than 100,000 dashes.
   virtual std::optional<std::vector<Polygon>> Stroke(std::span<const Polygon> polygons,
                                                      const Pen& pen, double flatness) = 0;
   // The outline of the area the polygons fill (every one closed) under `mode`.

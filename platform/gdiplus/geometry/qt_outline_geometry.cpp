@@ -113,6 +113,27 @@ QPainterPath CapShape(GpLineCap cap, GpPointF from, GpPointF end, double half) {
   return shape;
 }
 
+// Stroking never cuts lines into more dashes than this.
+constexpr double kMostDashes = 100000;
+
+// How many dashes the pen would cut the lines into.
+double DashCount(std::span<const Polygon> polygons, const Pen& pen) {
+  double period = 0;
+  for (const REAL length : pen.dashPattern) period += length;
+  period *= std::fabs(double{pen.width});
+  double total = 0;
+  for (const Polygon& polygon : polygons) {
+    const auto& p = polygon.points;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+      if (i + 1 == p.size() && !polygon.closed) break;
+      const GpPointF a = p[i], b = p[(i + 1) % p.size()];
+      total += std::hypot(double{b.X} - a.X, double{b.Y} - a.Y);
+    }
+  }
+  if (!(period > 0)) return total > 0 ? INFINITY : 0;
+  return total / period;
+}
+
 class QtOutlineGeometry final : public OutlineGeometry {
  public:
   std::optional<std::vector<Polygon>> Stroke(std::span<const Polygon> polygons, const Pen& pen,
@@ -126,6 +147,7 @@ class QtOutlineGeometry final : public OutlineGeometry {
     stroker.setMiterLimit(std::max(1.0, double{pen.miterLimit}));
     stroker.setCurveThreshold(flatness);
     const bool dashed = !pen.dashPattern.empty();
+    if (dashed && DashCount(polygons, pen) > kMostDashes) return std::nullopt;
     stroker.setCapStyle(dashed && pen.dashCap == DashCapRound ? Qt::RoundCap : Qt::FlatCap);
     if (dashed) {
       QList<qreal> pattern;
