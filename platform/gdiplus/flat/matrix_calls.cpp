@@ -1,5 +1,5 @@
 // Matrices.
-#include "platform/gdiplus/flat/path_arguments_p.h"
+#include "platform/gdiplus/flat/flat_arguments_p.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/gdiplus/flat/path_arguments_p.h"
+#include "platform/gdiplus/flat/flat_arguments_p.h"
 #include "platform/gdiplus/geometry/arcs.h"
 #include "platform/gdiplus/geometry/curves.h"
 

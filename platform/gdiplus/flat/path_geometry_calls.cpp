@@ -1,5 +1,5 @@
 // Paths: transforming, flattening, warping, measuring and hit-testing their figures.
-#include "platform/gdiplus/flat/path_arguments_p.h"
+#include "platform/gdiplus/flat/flat_arguments_p.h"
 #include "platform/gdiplus/geometry/hit_test.h"
 #include "platform/gdiplus/geometry/outline_geometry.h"
 #include "platform/gdiplus/geometry/warp.h"

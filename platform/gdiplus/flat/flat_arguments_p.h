@@ -1,5 +1,5 @@
 #pragma once
-// Checked reading of the arrays and handles that path calls take.
+// Checked reading of the arrays and handles that path, matrix and pen calls take.
 #include <cmath>
 #include <climits>
 #include <optional>
