@@ -1,4 +1,7 @@
 // Paths: transforming, flattening, warping, measuring and hit-testing their figures.
+#include <algorithm>
+#include <cmath>
+
 #include "platform/gdiplus/flat/flat_arguments_p.h"
 #include "platform/gdiplus/geometry/hit_test.h"
 #include "platform/gdiplus/geometry/outline_geometry.h"
@@ -164,7 +167,16 @@ GpStatus GdipIsOutlineVisiblePathPoint(GpPath* path, REAL x, REAL y, GpPen* pen,
       return InvalidParameter;
     }
     const auto polygons = FlattenToPolygons(target.Read(), kDefaultFlatness);
-    *result = NearOutline(polygons, HalfWidthOf(*stroke), x, y) ? 1 : 0;
+    // Within the area the pen paints (caps, joins, dashes, alignment), a pixel wide at least;
+    // without the toolkit, within half its width of a line.
+    Pen hitPen = *stroke;
+    hitPen.width = static_cast<REAL>(2 * HalfWidthOf(*stroke));
+    OutlineGeometry* geometry = ToolkitGeometry();
+    const auto painted = geometry ? geometry->Stroke(polygons, hitPen, kDefaultFlatness)
+                                  : std::nullopt;
+    const bool inside = painted ? InsideFigures(*painted, FillModeWinding, x, y)
+                                : NearOutline(polygons, HalfWidthOf(*stroke), x, y);
+    *result = inside ? 1 : 0;
     return Ok;
   });
 }

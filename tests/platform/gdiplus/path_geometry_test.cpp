@@ -298,7 +298,7 @@ TEST_F(PathGeometryTest, VisibilityFollowsTheFillRuleWithLeftAndTopEdgesInside) 
   GdipDeletePath(path);
 }
 
-TEST_F(PathGeometryTest, OutlineVisibilityIsWithinHalfThePenWidth) {
+TEST_F(PathGeometryTest, OutlineVisibilityIsWithinTheAreaThePenPaints) {
   GpPath* path = NewPath();
   ASSERT_EQ(GdipAddPathRectangle(path, 0, 0, 10, 10), Ok);
   GpPen* pen = NewPen(4);
@@ -309,7 +309,8 @@ TEST_F(PathGeometryTest, OutlineVisibilityIsWithinHalfThePenWidth) {
   };
   for (const Case& c : {Case{__LINE__, 10, 5, true}, Case{__LINE__, 11.9f, 5, true},
                         Case{__LINE__, 12.1f, 5, false}, Case{__LINE__, 5, 5, false},
-                        Case{__LINE__, 2, 1.5f, true}, Case{__LINE__, 0, -2.1f, false}}) {
+                        Case{__LINE__, 2, 1.5f, true}, Case{__LINE__, 0, -2.1f, false},
+                        Case{__LINE__, -1.9f, -1.9f, true}}) {
     SCOPED_TRACE(::testing::Message() << "line " << c.line);
     BOOL visible = -1;
     ASSERT_EQ(GdipIsOutlineVisiblePathPoint(path, c.x, c.y, pen, nullptr, &visible), Ok);
@@ -318,6 +319,25 @@ TEST_F(PathGeometryTest, OutlineVisibilityIsWithinHalfThePenWidth) {
   BOOL visible = 0;
   EXPECT_EQ(GdipIsOutlineVisiblePathPoint(path, 0, 0, nullptr, nullptr, &visible),
             InvalidParameter);
+
+  // Caps and dashes count: beyond a flat end nothing, beyond a round one its disc; gaps are
+  // not the pen's.
+  GpPath* line = NewPath();
+  ASSERT_EQ(GdipAddPathLine(line, 0, 0, 100, 0), Ok);
+  const auto visibleAt = [&](REAL x, REAL y) {
+    BOOL flag = -1;
+    EXPECT_EQ(GdipIsOutlineVisiblePathPoint(line, x, y, pen, nullptr, &flag), Ok);
+    return flag != 0;
+  };
+  EXPECT_TRUE(visibleAt(99, 1.9f));
+  EXPECT_FALSE(visibleAt(101, 0));
+  ASSERT_EQ(GdipSetPenEndCap(pen, LineCapRound), Ok);
+  EXPECT_TRUE(visibleAt(101, 0));
+  EXPECT_FALSE(visibleAt(101.8f, 1.8f));
+  ASSERT_EQ(GdipSetPenDashStyle(pen, DashStyleDash), Ok);  // 12 on, 4 off
+  EXPECT_TRUE(visibleAt(6, 0));
+  EXPECT_FALSE(visibleAt(14, 0));
+  GdipDeletePath(line);
   GdipDeletePen(pen);
   GdipDeletePath(path);
 }
