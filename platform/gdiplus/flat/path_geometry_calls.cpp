@@ -57,6 +57,8 @@ GpStatus GdipFlattenPath(GpPath* path, GpMatrix* matrix, REAL flatness) {
   return WithPath(path, [&](Path& target, HandleTable& objects) {
     const auto map = OptionalMatrix(objects, matrix);
     if (!map || !ValidFlatness(flatness)) return InvalidParameter;
+    // Rectangles have nothing to flatten; they stay on the recorded fill.
+    if (target.RectanglesOnly() && map->Identity()) return Ok;
     Figures& figures = target.Edit();
     figures = FlattenFigures(Transformed(std::move(figures), *map), flatness);
     return Ok;

@@ -147,8 +147,10 @@ TEST_F(PathCallsTest, RectanglePathsStillFillAndOthersWaitForTheRasterizer) {
   ASSERT_EQ(GdipCreateSolidFill(0xFF0000FF, &brush), Ok);
   GpPath* path = NewPath();
   ASSERT_EQ(GdipAddPathRectangle(path, 0, 0, 2, 2), Ok);
-  // Reading a rectangle path leaves it on the recorded fill.
+  // Reading, flattening or an identity transform leave a rectangle path on the recorded fill.
   EXPECT_EQ(PointsOf(path).size(), 4u);
+  ASSERT_EQ(GdipFlattenPath(path, nullptr, 0.25f), Ok);
+  ASSERT_EQ(GdipTransformPath(path, nullptr), Ok);
   ASSERT_EQ(GdipFillPath(graphics, AsBrush(brush), path), Ok);
   ARGB colour = 0;
   ASSERT_EQ(GdipBitmapGetPixel(bitmap, 1, 1, &colour), Ok);
