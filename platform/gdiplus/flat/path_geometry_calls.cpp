@@ -28,6 +28,20 @@ bool ValidContext(HandleTable& objects, GpGraphics* graphics) {
   return graphics == nullptr || objects.Find<GraphicsContext>(HandleOf(graphics)) != nullptr;
 }
 
+// The recorded fill's own rule for a path of rectangles: a rectangle [x, x+w) x [y, y+h) of
+// positive finite size covers the point; alternate wants an odd count, winding any.
+bool RectanglesCover(const RectList& rects, GpFillMode mode, double x, double y) {
+  int count = 0;
+  for (const RectF& r : rects) {
+    if (!std::isfinite(r.x) || !std::isfinite(r.y) || !std::isfinite(r.width) ||
+        !std::isfinite(r.height) || !(r.width > 0) || !(r.height > 0)) {
+      continue;
+    }
+    if (x >= r.x && x < double{r.x} + r.width && y >= r.y && y < double{r.y} + r.height) ++count;
+  }
+  return mode == FillModeWinding ? count > 0 : (count % 2) != 0;
+}
+
 // Closed figures of lines.
 Figures FiguresOf(const std::vector<Polygon>& polygons) {
   Figures figures;
@@ -149,6 +163,10 @@ GpStatus GdipIsVisiblePathPoint(GpPath* path, REAL x, REAL y, GpGraphics* graphi
                                 BOOL* result) {
   return WithPath(path, [&](Path& target, HandleTable& objects) {
     if (result == nullptr || !ValidContext(objects, graphics)) return InvalidParameter;
+    if (target.RectanglesOnly()) {
+      *result = RectanglesCover(*target.Rectangles(), target.fillMode, x, y) ? 1 : 0;
+      return Ok;
+    }
     const auto polygons = FlattenToPolygons(target.Read(), kDefaultFlatness);
     *result = InsideFigures(polygons, target.fillMode, x, y) ? 1 : 0;
     return Ok;

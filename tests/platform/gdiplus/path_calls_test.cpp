@@ -2,6 +2,7 @@
 // bad array answered with a status.
 #include <cmath>
 #include <limits>
+#include <random>
 
 #include "path_fixture.h"
 
@@ -161,6 +162,54 @@ TEST_F(PathCallsTest, RectanglePathsStillFillAndOthersWaitForTheRasterizer) {
   GdipDeleteBrush(AsBrush(brush));
   GdipDeleteGraphics(graphics);
   GdipDisposeImage(AsImage(bitmap));
+}
+
+TEST_F(PathCallsTest, VisibilityAtPixelCentresIsWhatTheFillPaints) {
+  // Without anti-aliasing a pixel is painted exactly when its centre is covered.
+  std::mt19937 random(13);
+  std::uniform_int_distribution<int> eighths(-16, 16 * 8);
+  for (int round = 0; round < 20; ++round) {
+    SCOPED_TRACE(round);
+    for (const GpFillMode mode : {FillModeAlternate, FillModeWinding}) {
+      GpPath* path = NewPath(mode);
+      for (int r = 0; r < 6; ++r) {
+        ASSERT_EQ(GdipAddPathRectangle(path, eighths(random) / 8.0f, eighths(random) / 8.0f,
+                                       (eighths(random) - 8) / 8.0f / 2,
+                                       (eighths(random) - 8) / 8.0f / 2),
+                  Ok);
+      }
+      GpBitmap* bitmap = MakeBitmap(16, 16);
+      GpGraphics* graphics = nullptr;
+      ASSERT_EQ(GdipGetImageGraphicsContext(AsImage(bitmap), &graphics), Ok);
+      GpSolidFill* brush = nullptr;
+      ASSERT_EQ(GdipCreateSolidFill(0xFF000000, &brush), Ok);
+      ASSERT_EQ(GdipFillPath(graphics, AsBrush(brush), path), Ok);
+      const auto pixels = PixelsOf(bitmap);
+
+      // The same rectangles as general figures, where they have a positive size.
+      GpPath* figures = NewPath(mode);
+      const auto points = PointsOf(path);
+      for (std::size_t i = 0; i < points.size(); i += 4) {
+        if (points[i + 2].X > points[i].X && points[i + 2].Y > points[i].Y) {
+          ASSERT_EQ(GdipAddPathPolygon(figures, &points[i], 4), Ok);
+        }
+      }
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+          const bool painted = pixels[static_cast<std::size_t>(16 * y + x)] != 0;
+          EXPECT_EQ(Visible(path, static_cast<REAL>(x), static_cast<REAL>(y)), painted)
+              << x << ", " << y;
+          EXPECT_EQ(Visible(figures, static_cast<REAL>(x), static_cast<REAL>(y)), painted)
+              << x << ", " << y;
+        }
+      }
+      GdipDeletePath(figures);
+      GdipDeleteBrush(AsBrush(brush));
+      GdipDeleteGraphics(graphics);
+      GdipDisposeImage(AsImage(bitmap));
+      GdipDeletePath(path);
+    }
+  }
 }
 
 }  // namespace
