@@ -42,7 +42,9 @@ struct RectSpan {
 };
 
 inline RectSpan SpanOfRect(const RectF& rect, int width, int height) {
-  return {SpanOnAxis(rect.x, rect.width, width), SpanOnAxis(rect.y, rect.height, height)};
+  // The far corner is x + width rounded to a float, as a path stores it (span lengths are exact).
+  return {SpanOnAxis(rect.x, double{rect.x + rect.width} - rect.x, width),
+          SpanOnAxis(rect.y, double{rect.y + rect.height} - rect.y, height)};
 }
 
 }  // namespace vantrel::platform::gdiplus
