@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <iterator>
+#include <span>
 #include <vector>
 
 #include "platform/gdiplus/fill/edge_list.h"
@@ -92,6 +94,23 @@ void SortByColumn(std::vector<Edge>& active) {
   }
 }
 
+// Adds the edges that start on a row to the active ones, in order of crossing, without moving
+// each past all the others.
+void Join(std::vector<Edge>& active, std::span<const Edge> incoming, std::vector<Edge>& starting,
+          std::vector<Edge>& merged) {
+  starting.assign(incoming.begin(), incoming.end());
+  SortByColumn(starting);
+  if (active.empty()) {
+    active.swap(starting);
+    return;
+  }
+  merged.clear();
+  std::merge(active.begin(), active.end(), starting.begin(), starting.end(),
+             std::back_inserter(merged),
+             [](const Edge& a, const Edge& b) { return a.column < b.column; });
+  active.swap(merged);
+}
+
 template <bool kWinding>
 void AddCoveredSpans(const std::vector<Edge>& active, CoverageRow& row) {
   std::int64_t winding = 0;
@@ -118,8 +137,10 @@ void PaintFigures(const PixelView& pixels, std::span<const Figure> figures, GpFi
       EdgesOf(SnapFigures(figures, GuardBoxFor(pixels.width, pixels.height)), lattice, rows);
   if (edges.empty()) return;
   CoverageRow coverage(pixels.width, lattice);
-  std::vector<Edge> active;
+  std::vector<Edge> active, starting, merged;
   active.reserve(edges.size());
+  starting.reserve(edges.size());
+  merged.reserve(edges.size());
   RunPainter painter(pixels, colour);
   const bool winding = fillMode == FillModeWinding;
 
@@ -128,7 +149,11 @@ void PaintFigures(const PixelView& pixels, std::span<const Figure> figures, GpFi
   while (pixelRow < pixels.height) {
     for (int sub = 0; sub < lattice.perPixel; ++sub) {
       const std::int64_t row = (pixelRow << lattice.shift) + sub;
-      while (next < edges.size() && edges[next].firstRow <= row) active.push_back(edges[next++]);
+      if (next < edges.size() && edges[next].firstRow <= row) {
+        const std::size_t from = next;
+        while (next < edges.size() && edges[next].firstRow <= row) ++next;
+        Join(active, std::span(edges).subspan(from, next - from), starting, merged);
+      }
       if (active.empty()) continue;
       SortByColumn(active);
       if (winding) {
@@ -137,10 +162,11 @@ void PaintFigures(const PixelView& pixels, std::span<const Figure> figures, GpFi
         AddCoveredSpans<false>(active, coverage);
       }
       std::size_t kept = 0;
-      for (Edge& edge : active) {
-        if (edge.lastRow == row) continue;
-        edge.Step();
-        active[kept++] = edge;
+      for (std::size_t i = 0; i < active.size(); ++i) {
+        if (active[i].lastRow == row) continue;
+        // Copied before stepping: a load of what was just stored stalls.
+        if (kept != i) active[kept] = active[i];
+        active[kept++].Step();
       }
       active.resize(kept);
     }
