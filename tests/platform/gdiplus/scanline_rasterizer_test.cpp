@@ -2,7 +2,9 @@
 // the rectangle fill (rectangles as polygons), and against geometry (an ellipse's area).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdlib>
 #include <limits>
 #include <numbers>
@@ -10,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/gdiplus/fill/direct_fill.h"
 #include "platform/gdiplus/fill/eager_fill.h"
 #include "platform/gdiplus/fill/scanline_rasterizer.h"
 #include "tests/platform/gdiplus/figure_reference.h"
@@ -276,6 +279,48 @@ TEST(ScanlineRasterizer, HugeFiguresCoverTheWholeBitmapAndEmptyBitmapsAreLeftAlo
   }
   PaintFigures(PixelView{nullptr, 0, 0, 0, StoredFormat::Argb32}, std::span(&figure, 1),
                FillModeAlternate, 0xFF123456, true);
+}
+
+TEST(ScanlineRasterizer, FiguresBeyondTheGuardBoxKeepTheirShapeInTheBitmap) {
+  // Everything above and left of the line y = x/3, from corners far beyond the guard box; the
+  // centres exactly on the line (x = 3y) are left out, they may fall either way after the cut.
+  constexpr float kFar = 1073741824.0f;  // 2^30
+  const Points wedge{{-3 * kFar, -kFar}, {3 * kFar, kFar}, {-3 * kFar, kFar}};
+  const Figure figure(wedge);
+  for (const GpFillMode mode : {FillModeAlternate, FillModeWinding}) {
+    Canvas canvas(40, 20, StoredFormat::Argb32, 0);
+    std::fill(canvas.memory.begin(), canvas.memory.end(), 0);
+    PaintFigures(canvas.view, std::span(&figure, 1), mode, 0xFF0000FF, false);
+    for (int y = 0; y < 20; ++y) {
+      for (int x = 0; x < 40; ++x) {
+        if (x == 3 * y) continue;
+        EXPECT_EQ(canvas.view.Read(x, y) != 0, 3 * y > x) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST(ScanlineRasterizer, DirectFillPaintsRecordedFillsFirst) {
+  // A translucent rectangle recorded, then a polygon over it: the order shows in the colours.
+  for (const StoredFormat format : kFormats) {
+    Bitmap bitmap(12, 9, format);
+    auto rects = std::make_shared<RectList>(RectList{{1, 1, 8, 6}});
+    bitmap.Record({rects, 1, FillModeAlternate, Premultiply(0x80FF0000), true});
+    const Points triangle{{0, 0}, {11.5f, 2}, {4, 8.75f}};
+    const Figure figure(triangle);
+    FillFiguresDirectly(bitmap, std::span(&figure, 1), FillModeWinding, Premultiply(0x6000FF00),
+                        true);
+    EXPECT_FALSE(bitmap.HasPending());
+
+    std::vector<std::uint8_t> memory(static_cast<std::size_t>(12) * 9 * 4, 0);
+    const PixelView expected{memory.data(), 12, 9, 12 * BytesPerPixel(format), format};
+    FillEagerly(expected, *rects, FillModeAlternate, Premultiply(0x80FF0000), true);
+    PaintFigures(expected, std::span(&figure, 1), FillModeWinding, Premultiply(0x6000FF00), true);
+    const PixelView& painted = bitmap.Pixels();
+    for (int y = 0; y < 9; ++y) {
+      for (int x = 0; x < 12; ++x) EXPECT_EQ(painted.Read(x, y), expected.Read(x, y)) << x << "," << y;
+    }
+  }
 }
 
 TEST(ScanlineRasterizer, WideBitmapsWithLongSpansMatchTheReference) {
