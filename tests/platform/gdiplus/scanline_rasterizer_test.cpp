@@ -30,13 +30,20 @@ std::uint32_t EnvironmentNumber(const char* name, std::uint32_t fallback) {
   return text != nullptr && *text != '\0' ? static_cast<std::uint32_t>(std::stoul(text)) : fallback;
 }
 
+// Pixel memory holding anything to start with; rows `padding` bytes apart beyond the pixels,
+// bottom-up (a negative stride) when asked.
 struct Canvas {
-  Canvas(int width, int height, StoredFormat format, std::uint32_t seed, int padding = 0)
+  Canvas(int width, int height, StoredFormat format, std::uint32_t seed, int padding = 0,
+         bool bottomUp = false)
       : stride(static_cast<std::ptrdiff_t>(width) * BytesPerPixel(format) + padding),
         memory(static_cast<std::size_t>(stride) * height, 0),
         view{memory.data(), width, height, stride, format} {
     std::mt19937 random(seed);
     for (auto& byte : memory) byte = static_cast<std::uint8_t>(random() % 3 == 0 ? random() : 0);
+    if (bottomUp) {
+      view.scan0 += stride * (height - 1);
+      view.stride = -stride;
+    }
   }
   std::ptrdiff_t stride;
   std::vector<std::uint8_t> memory;
@@ -120,8 +127,10 @@ TEST(ScanlineRasterizer, EqualsPerSampleReferenceOnRandomFigures) {
     const Premultiplied colour = RandomColour(random);
     const std::vector<Points> figures = RandomFigures(random, width, height);
     const std::vector<Figure> spans = Spans(figures);
-    Canvas fast(width, height, format, seed, static_cast<int>(random() % 5));
-    Canvas slow(width, height, format, seed, static_cast<int>(fast.stride - width * BytesPerPixel(format)));
+    const int padding = static_cast<int>(random() % 5);
+    const bool bottomUp = random() % 4 == 0;
+    Canvas fast(width, height, format, seed, padding, bottomUp);
+    Canvas slow(width, height, format, seed, padding, bottomUp);
     PaintFigures(fast.view, spans, mode, colour, antiAlias);
     testing::PaintReference(slow.view, spans, mode, colour, antiAlias);
     ASSERT_EQ(fast.memory, slow.memory)
