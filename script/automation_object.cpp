@@ -1,21 +1,57 @@
 #include "script/automation_object.h"
 
 #include <array>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <span>
 #include <vector>
 
 #include "platform/automation/bstr.h"
-#include "platform/automation/com_runtime.h"
 #include "platform/automation/variant.h"
+#include "platform/classes/class_registry.h"
 #include "script/ansi_text.h"
 
 namespace vantrel::script {
 
 using namespace platform;
 
+// The ids under which the members of one class were found, by the name as callers spell it.
+// The class is known by its type description, which is held so that its address cannot name
+// another class while it is cached. An object without one gets the shared uncached entry.
+class MemberIds {
+ public:
+  explicit MemberIds(ComPtr<ITypeInfo> type) : type_(std::move(type)) {}
+
+  ITypeInfo* Type() const { return type_.Get(); }
+  bool Find(std::string_view name, DISPID& id) const {
+    for (const auto& [known, knownId] : ids_) {
+      if (known == name) return id = knownId, true;
+    }
+    return false;
+  }
+  void Add(std::string_view name, DISPID id) {
+    if (type_) ids_.emplace_back(name, id);
+  }
+
+ private:
+  ComPtr<ITypeInfo> type_;
+  std::vector<std::pair<std::string, DISPID>> ids_;
+};
+
 namespace {
+
+// One cache per thread: objects stay in the apartment (thread) that made them.
+MemberIds& ClassIdsOf(IDispatch& dispatch) {
+  thread_local MemberIds uncached{ComPtr<ITypeInfo>()};
+  thread_local std::vector<std::unique_ptr<MemberIds>> classes;
+  ITypeInfo* type = nullptr;
+  if (FAILED(dispatch.GetTypeInfo(0, LOCALE_USER_DEFAULT, &type)) || type == nullptr) return uncached;
+  ComPtr<ITypeInfo> held = ComPtr<ITypeInfo>::Adopt(type);
+  for (const std::unique_ptr<MemberIds>& known : classes)
+    if (known->Type() == type) return *known;
+  return *classes.emplace_back(std::make_unique<MemberIds>(std::move(held)));
+}
 
 // The UTF-16 form of a name that MemberName could not prepare (long or not ASCII).
 class WideName {
@@ -78,11 +114,17 @@ HRESULT InvokeByName(const AutomationObject& object, const MemberName& member, W
                      std::span<const Argument> arguments, VARIANT& result) {
   IDispatch* dispatch = object.Interface();
   if (dispatch == nullptr) return E_POINTER;
-  WideName name(member);
-  LPOLESTR names[] = {name.Get()};
+  MemberIds*& classIds = object.ClassIds();
+  if (classIds == nullptr) classIds = &ClassIdsOf(*dispatch);
   DISPID id = DISPID_UNKNOWN;
-  HRESULT hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (FAILED(hr)) return hr;
+  if (!classIds->Find(member.Ansi(), id)) {
+    WideName name(member);
+    LPOLESTR names[] = {name.Get()};
+    if (const HRESULT hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+        FAILED(hr))
+      return hr;
+    classIds->Add(member.Ansi(), id);
+  }
 
   ArgumentList list(arguments);
   if (list.Failed()) return DISP_E_TYPEMISMATCH;
