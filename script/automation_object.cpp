@@ -1,6 +1,7 @@
 #include "script/automation_object.h"
 
 #include <array>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -26,7 +27,8 @@ class MemberIds {
   ITypeInfo* Type() const { return type_.Get(); }
   bool Find(std::string_view name, DISPID& id) const {
     for (const auto& [known, knownId] : ids_) {
-      if (known == name) return id = knownId, true;
+      if (known.size() == name.size() && std::memcmp(known.data(), name.data(), name.size()) == 0)
+        return id = knownId, true;
     }
     return false;
   }
@@ -81,11 +83,14 @@ class ArgumentList {
       if (count_ - 1 - i < 32 && arguments[i].Borrow(slot)) {
         borrowed_ |= 1u << (count_ - 1 - i);
       } else if (FAILED(arguments[i].ToVariant(slot))) {
-        failed_ = true;
+        failed_ = owns_ = true;
+      } else {
+        owns_ = owns_ || VariantOwnsData(slot);
       }
     }
   }
   ~ArgumentList() {
+    if (!owns_) return;  // numbers and lent strings only: nothing to free
     VARIANT* slots = Slots();
     for (std::size_t i = 0; i < count_; ++i)
       if (!(i < 32 && (borrowed_ & (1u << i))) && VariantOwnsData(slots[i]))
@@ -107,6 +112,7 @@ class ArgumentList {
   alignas(VARIANT) unsigned char inline_[kInline * sizeof(VARIANT)];
   std::vector<VARIANT> heap_;
   std::uint32_t borrowed_ = 0;  // slots that alias the caller's string
+  bool owns_ = false;           // some slot holds a string or reference of its own
   bool failed_ = false;
 };
 
@@ -124,6 +130,23 @@ HRESULT InvokeByName(const AutomationObject& object, const MemberName& member, W
         FAILED(hr))
       return hr;
     classIds->Add(member.Ansi(), id);
+  }
+
+  if (arguments.size() == 1 && !(flags & DISPATCH_PROPERTYPUT)) {
+    // An index or a subject: the common case of a hot loop, without the general list.
+    VARIANT slot;
+    const bool lent = arguments[0].Borrow(slot);
+    if (!lent && FAILED(arguments[0].ToVariant(slot))) {
+      VariantClear(&slot);
+      return DISP_E_TYPEMISMATCH;
+    }
+    DISPPARAMS params;
+    params.rgvarg = &slot;
+    params.cArgs = 1;
+    const HRESULT hr = dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &result,
+                                        nullptr, nullptr);
+    if (!lent && VariantOwnsData(slot)) VariantClear(&slot);
+    return hr;
   }
 
   ArgumentList list(arguments);
