@@ -153,6 +153,4 @@ inline constexpr IID IID_IDispatch{0x00020400, 0x0000, 0x0000,
 inline constexpr IID IID_ITypeInfo{0x00020401, 0x0000, 0x0000,
                                    {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
-inline constexpr HRESULT TYPE_E_ELEMENTNOTFOUND = static_cast<HRESULT>(0x8002802B);
-
 }  // namespace vantrel::platform
