@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# vantrel-cli batch over 1,000 short URLs (50 bytes each) against 1,000 runs of Debian's
-# qrencode (level H, 8-bit mode) for the same texts. Prints both times and the ratio.
-# Arguments meant for the Google Benchmark programs are ignored.
+# vantrel-cli batch over 1,000 short URLs (50 bytes each) against two peers making the same
+# 1,000 PNG files (QR, level H), each at its own default size: Debian's zint in one
+# `zint --batch` run, and 1,000 runs of Debian's qrencode (8-bit mode). Prints the times and
+# the ratios. Arguments meant for the Google Benchmark programs are ignored.
 set -euo pipefail
 cli="$<TARGET_FILE:vantrel-cli>"
 count=${VANTREL_BATCH_COUNT:-1000}
@@ -12,19 +13,26 @@ for ((i = 1; i <= count; ++i)); do
   printf 'https://example.com/items/2026/12/11/qr-code-%05d\n' "$i"
 done >"$work/urls.txt"
 
-if ! command -v qrencode >/dev/null; then
-  echo "qrencode is not installed (apt-get install qrencode)" >&2
-  exit 1
-fi
+for peer in qrencode zint; do
+  if ! command -v "$peer" >/dev/null; then
+    echo "$peer is not installed (apt-get install $peer)" >&2
+    exit 1
+  fi
+done
 
-# Wall-clock seconds of a command, best of three.
+# Wall-clock seconds of a command, best of three; each run must make every file.
 best_of_three() {
-  local best="" start end took
+  local best="" start end took made
   for _ in 1 2 3; do
     rm -rf "$work/out" && mkdir "$work/out"
     start=$(date +%s.%N)
-    "$@"
+    "$@" >/dev/null
     end=$(date +%s.%N)
+    made=$(find "$work/out" -name '*.png' | wc -l)
+    if [ "$made" -ne "$count" ]; then
+      echo "$1 made $made of $count files" >&2
+      exit 1
+    fi
     took=$(awk -v a="$start" -v b="$end" 'BEGIN { print b - a }')
     best=$(awk -v t="$took" -v b="${best:-$took}" 'BEGIN { print (t < b ? t : b) }')
   done
@@ -32,6 +40,9 @@ best_of_three() {
 }
 
 run_vantrel() { "$cli" batch -d "$work/out" "$work/urls.txt"; }
+run_zint() {
+  zint -b QRCODE --secure=4 --batch -i "$work/urls.txt" -o "$work/out/~~~~.png"
+}
 run_qrencode() {
   local n=0 line
   while IFS= read -r line; do
@@ -41,9 +52,12 @@ run_qrencode() {
 }
 
 ours=$(best_of_three run_vantrel)
-theirs=$(best_of_three run_qrencode)
-awk -v n="$count" -v ours="$ours" -v theirs="$theirs" 'BEGIN {
+zint_time=$(best_of_three run_zint)
+qrencode_time=$(best_of_three run_qrencode)
+awk -v n="$count" -v ours="$ours" -v zint="$zint_time" -v qrencode="$qrencode_time" 'BEGIN {
   printf "vantrel-cli batch, %d texts: %.3f s (%.3f ms per picture)\n", n, ours, ours * 1000 / n
-  printf "qrencode, %d runs:           %.3f s (%.3f ms per picture)\n", n, theirs, theirs * 1000 / n
-  printf "ratio (qrencode / vantrel):  %.2f x\n", theirs / ours
+  printf "zint --batch, %d texts:      %.3f s (%.3f ms per picture)\n", n, zint, zint * 1000 / n
+  printf "qrencode, %d runs:           %.3f s (%.3f ms per picture)\n", n, qrencode, qrencode * 1000 / n
+  printf "ratio (zint / vantrel):      %.2f x\n", zint / ours
+  printf "ratio (qrencode / vantrel):  %.2f x\n", qrencode / ours
 }'
