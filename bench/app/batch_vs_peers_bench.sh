@@ -51,13 +51,25 @@ run_qrencode() {
   done <"$work/urls.txt"
 }
 
+# Width x height of one picture the last run made, from its PNG header.
+picture_size() {
+  local first
+  first=$(find "$work/out" -name '*.png' | head -n 1)
+  od -An -tu1 -j16 -N8 "$first" |
+    awk '{ printf "%dx%d", (($1 * 256 + $2) * 256 + $3) * 256 + $4, (($5 * 256 + $6) * 256 + $7) * 256 + $8 }'
+}
+
 ours=$(best_of_three run_vantrel)
+ours_size=$(picture_size)
 zint_time=$(best_of_three run_zint)
+zint_size=$(picture_size)
 qrencode_time=$(best_of_three run_qrencode)
-awk -v n="$count" -v ours="$ours" -v zint="$zint_time" -v qrencode="$qrencode_time" 'BEGIN {
-  printf "vantrel-cli batch, %d texts: %.3f s (%.3f ms per picture)\n", n, ours, ours * 1000 / n
-  printf "zint --batch, %d texts:      %.3f s (%.3f ms per picture)\n", n, zint, zint * 1000 / n
-  printf "qrencode, %d runs:           %.3f s (%.3f ms per picture)\n", n, qrencode, qrencode * 1000 / n
+qrencode_size=$(picture_size)
+awk -v n="$count" -v ours="$ours" -v zint="$zint_time" -v qrencode="$qrencode_time" \
+    -v os="$ours_size" -v zs="$zint_size" -v qs="$qrencode_size" 'BEGIN {
+  printf "vantrel-cli batch, %d texts: %.3f s (%.3f ms per picture, %s)\n", n, ours, ours * 1000 / n, os
+  printf "zint --batch, %d texts:      %.3f s (%.3f ms per picture, %s)\n", n, zint, zint * 1000 / n, zs
+  printf "qrencode, %d runs:           %.3f s (%.3f ms per picture, %s)\n", n, qrencode, qrencode * 1000 / n, qs
   printf "ratio (zint / vantrel):      %.2f x\n", zint / ours
   printf "ratio (qrencode / vantrel):  %.2f x\n", qrencode / ours
 }'
