@@ -1,4 +1,4 @@
-// The graphics library loads no GUI toolkit until a call needs its companion module, and an
+// The graphics library loads no GUI toolkit (nor libtiff) until a call needs it, and an
 // installed tree finds the library and the module in its private folder wherever it is moved.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -34,7 +34,7 @@ std::vector<std::string> Mapped(const std::string& part) {
   return found;
 }
 
-TEST(ToolkitFree, MakingAPngMapsNoQtUntilABmpIsAskedFor) {
+TEST(ToolkitFree, MakingAPngMapsNeitherQtNorLibtiffUntilACallNeedsThem) {
   ASSERT_TRUE(Mapped("libQt").empty()) << "this test must not link Qt itself";
   ASSERT_TRUE(StartGraphicsSession());
   ImageWrap image;
@@ -56,6 +56,8 @@ TEST(ToolkitFree, MakingAPngMapsNoQtUntilABmpIsAskedFor) {
   EXPECT_FALSE(Mapped("libvantrel-gdiplus.so").empty());
   EXPECT_EQ(Mapped("libQt"), std::vector<std::string>{});
   EXPECT_TRUE(Mapped("libvantrel-gdiplus-qt.so").empty());
+  // libtiff and the six libraries it brings wait for a TIFF save.
+  EXPECT_EQ(Mapped("libtiff"), std::vector<std::string>{});
 
   // The first BMP opens the module, and Qt with it.
   const std::vector<std::uint8_t> bmp = image.SaveToBytes(kBmpFormat);
@@ -64,6 +66,8 @@ TEST(ToolkitFree, MakingAPngMapsNoQtUntilABmpIsAskedFor) {
   EXPECT_EQ(bmp[1], 'M');
   EXPECT_FALSE(Mapped("libvantrel-gdiplus-qt.so").empty());
   EXPECT_FALSE(Mapped("libQt6Gui").empty());
+  EXPECT_FALSE(image.SaveToBytes(kTiffFormat).empty());
+  EXPECT_FALSE(Mapped("libtiff").empty());
 
   context.Delete();
   dark.Delete();
