@@ -1,10 +1,11 @@
 // One process a picture: `vantrel-cli generate -o x.png abc` against Debian's
 // `qrencode -l H -8 -o x.png abc`, started and waited for one after the other. The time of a
-// run is the whole process, start-up and loading included. Target: ours at most twice
-// qrencode's.
+// run is the whole process, start-up and loading included; child_cpu_ms is the CPU one
+// process used, which a loaded machine disturbs less. Target: ours at most twice qrencode's.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -40,13 +41,26 @@ std::string OutputFile(const char* name) {
       .string();
 }
 
+// User and system CPU seconds of every child waited for so far.
+double ChildrenCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+  const auto seconds = [](const timeval& t) { return t.tv_sec + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void OneShot(benchmark::State& state, const std::vector<std::string>& command,
              const std::string& output) {
+  const double cpuBefore = ChildrenCpuSeconds();
   for (auto _ : state) {
     if (!RunToEnd(command)) {
       state.SkipWithError(("failed: " + command[0]).c_str());
       break;
     }
+  }
+  if (state.iterations() > 0) {
+    state.counters["child_cpu_ms"] =
+        (ChildrenCpuSeconds() - cpuBefore) * 1000 / static_cast<double>(state.iterations());
   }
   std::error_code error;
   if (!std::filesystem::exists(output, error)) state.SkipWithError("no file was made");
