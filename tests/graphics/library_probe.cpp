@@ -53,8 +53,9 @@ int main(int argc, char** argv) {
     const auto slash = line.find('/');
     if (slash == std::string::npos) continue;
     const std::string path = line.substr(slash);
-    if ((path.find("libvantrel-") != std::string::npos || path.find("libQt") != std::string::npos) &&
-        shown.insert(path).second) {
+    const bool ours = path.find("libvantrel-") != std::string::npos;
+    const bool qt = path.find("libQt") != std::string::npos;
+    if ((ours || qt) && shown.insert(path).second) {
       std::printf("mapped %s\n", path.c_str());
     }
   }

@@ -47,7 +47,9 @@ TEST(ToolkitFree, MakingAPngMapsNeitherQtNorLibtiffUntilACallNeedsThem) {
   ASSERT_TRUE(dark.Create(0xFF000000));
   ASSERT_TRUE(path.Create());
   for (int cell = 0; cell < 16; ++cell) {
-    ASSERT_TRUE(path.AddRectangle(static_cast<float>(cell * 4), static_cast<float>(cell * 2), 4, 4));
+    const auto x = static_cast<float>(cell * 4);
+    const auto y = static_cast<float>(cell * 2);
+    ASSERT_TRUE(path.AddRectangle(x, y, 4, 4));
     ASSERT_TRUE(context.FillPath(dark, path));
   }
   const std::vector<std::uint8_t> png = image.SaveToBytes(kPngFormat);

@@ -34,7 +34,9 @@ class FailingSink final : public ByteSink {
 // A picture of many colours, so that the file is large enough to fail at several points.
 std::vector<std::uint8_t> Pixels(int width, int height) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint8_t>(i * 31 + i / 7);
+  for (std::size_t i = 0; i < pixels.size(); ++i) {
+    pixels[i] = static_cast<std::uint8_t>(i * 31 + i / 7);
+  }
   return pixels;
 }
 
