@@ -25,10 +25,11 @@ function(vantrel_shared_libraries_in directory out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/platform/gdiplus graphics_libraries)
+# The graphics library, its Qt module and the picture readers' module.
+vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/platform private_libraries)
 # A library of the folder that needs another one finds it beside itself.
-set_target_properties(${graphics_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS ${graphics_libraries}
+set_target_properties(${private_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
+install(TARGETS ${private_libraries}
   LIBRARY DESTINATION ${VANTREL_PRIVATE_LIBDIR}
   RUNTIME DESTINATION ${VANTREL_PRIVATE_LIBDIR})
 
