@@ -27,8 +27,10 @@ endfunction()
 
 # The graphics library, its Qt module and the picture readers' module.
 vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/platform private_libraries)
-# A library of the folder that needs another one finds it beside itself.
-set_target_properties(${private_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
+# None needs another by name (the core opens its module by full path), so none gets a run
+# path: a build run path padded for an install one would hold empty entries, which the
+# loader reads as the working folder.
+set_target_properties(${private_libraries} PROPERTIES SKIP_BUILD_RPATH ON INSTALL_RPATH "")
 install(TARGETS ${private_libraries}
   LIBRARY DESTINATION ${VANTREL_PRIVATE_LIBDIR}
   RUNTIME DESTINATION ${VANTREL_PRIVATE_LIBDIR})
