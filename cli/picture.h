@@ -24,6 +24,10 @@ struct PictureResult {
   std::string error;              // why there is no picture
 };
 
+// Why the window's pipeline made no picture of this size: beyond the graphics library's
+// limits, or memory ran out.
+std::string NoPictureReason(PictureSize size);
+
 // The PNG for content, or an error for content too long for a symbol and for a size that
 // makes no picture.
 PictureResult MakePicture(std::string_view content, PictureSize size);

@@ -1,0 +1,24 @@
+#include "cli/batch_line.h"
+
+#include "cli/output_file.h"
+#include "cli/render.h"
+
+namespace vantrel::cli {
+
+std::string MakeBatchLine(const BatchPlan& plan, const BatchItem& item) {
+  RenderRequest request = plan.settings.request;
+  request.content = item.content;
+  const Rendered rendered = Render(request);
+  if (!rendered.error.empty()) return rendered.error;
+  std::string path = plan.folder;
+  path += std::to_string(item.number);
+  path += plan.extension;
+  if (std::string error = WriteOutputFile(path, rendered.bytes); !error.empty()) return error;
+  if (plan.settings.verify) {
+    const std::string problem = VerifyPicture(rendered.bytes, request);
+    if (!problem.empty()) return "\"" + path + "\" does not read back as the content: " + problem;
+  }
+  return {};
+}
+
+}  // namespace vantrel::cli
