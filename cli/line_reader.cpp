@@ -45,13 +45,13 @@ bool LineReader::Next(BatchLine& line) {
     if (line.bytes.size() < keep) line.bytes.append(from, std::min(piece, keep - line.bytes.size()));
     length += piece;
     begin_ += piece;
-    if (newline != stop) {
-      ++begin_;
-      break;
-    }
     if (length >= kEndlessLine) {
       line.endless = true;
       finished_ = true;
+      break;
+    }
+    if (newline != stop) {
+      ++begin_;
       break;
     }
   }
