@@ -1,7 +1,7 @@
 // cells [-W WIDTH] [-H HEIGHT] TEXT: the encoder's cell list, as the window's Generate reads it.
 #include "cli/commands.h"
 #include "cli/content_input.h"
-#include "cli/picture.h"
+#include "cli/picture_size.h"
 #include "cli/standard_output.h"
 #include "encoder/entry.h"
 

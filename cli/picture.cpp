@@ -2,7 +2,6 @@
 
 #include "app/content_capacity.h"
 #include "app/generate_picture.h"
-#include "app/number_text.h"
 #include "graphics/image_wrap.h"
 #include "graphics/session.h"
 
@@ -11,10 +10,6 @@ namespace {
 
 // The graphics library's status for exhausted memory.
 constexpr std::int32_t kOutOfMemory = 3;
-
-std::int32_t SizeFrom(const std::optional<std::string>& text) {
-  return text ? app::IntegerFromNumber(app::TextToNumber(*text)) : 256;
-}
 
 bool WithinLimits(PictureSize size) {
   return size.width >= 1 && size.width <= 65535 && size.height >= 1 && size.height <= 65535 &&
@@ -35,11 +30,6 @@ bool BitmapRunsOutOfMemory(PictureSize size) {
 }
 
 }  // namespace
-
-PictureSize SizeFromOptions(const std::optional<std::string>& width,
-                            const std::optional<std::string>& height) {
-  return {SizeFrom(width), SizeFrom(height)};
-}
 
 std::string NoPictureReason(PictureSize size) {
   const std::string pixels = std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels";

@@ -3,7 +3,7 @@
 #include <cctype>
 #include <charconv>
 
-#include "cli/picture.h"
+#include "cli/picture_size.h"
 
 namespace vantrel::cli {
 namespace {
