@@ -85,7 +85,7 @@ int RunBatch(std::span<const std::string> args) {
   const std::filesystem::path dir = parsed.Value("dir").value_or(".");
   std::error_code error;
   std::filesystem::create_directories(dir, error);
-  if (error || !std::filesystem::is_directory(dir))
+  if (error || !std::filesystem::is_directory(dir, error))
     return Failure("cannot make the folder \"" + dir.string() + "\"" + (error ? ": " + error.message() : ""));
   plan.folder = dir.string();
   if (plan.folder.back() != '/') plan.folder += '/';

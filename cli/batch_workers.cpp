@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "cli/content_input.h"
+#include "cli/cpu_shares.h"
 
 namespace vantrel::cli {
 namespace {
@@ -104,32 +105,6 @@ DeathHook ReadDeathHook() {
     if (!WriteAll(resultFd, answer.data(), sizeof result + message.size())) break;
   }
   ::_exit(0);
-}
-
-// The CPUs each of `workers` may use: nothing when they do not oversubscribe the CPUs this
-// process may use; otherwise an even share of them each, one CPU where there are more workers
-// than CPUs.
-std::vector<std::optional<cpu_set_t>> CpuShares(int workers) {
-  std::vector<std::optional<cpu_set_t>> shares(static_cast<std::size_t>(workers));
-  cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (workers < 2 || ::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return shares;
-  std::vector<int> cpus;
-  for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-    if (CPU_ISSET(cpu, &allowed)) cpus.push_back(cpu);
-  const std::size_t count = cpus.size();
-  for (std::size_t i = 0; i < shares.size() && count > 0; ++i) {
-    cpu_set_t share;
-    CPU_ZERO(&share);
-    if (shares.size() >= count) {
-      CPU_SET(cpus[i % count], &share);
-    } else {
-      for (std::size_t k = i * count / shares.size(); k < (i + 1) * count / shares.size(); ++k)
-        CPU_SET(cpus[k], &share);
-    }
-    shares[i] = share;
-  }
-  return shares;
 }
 
 std::string DescribeEnd(int status) {
@@ -231,7 +206,11 @@ Workers::RoundEnd Workers::RunRound(int jobs) {
     ::close(work[1]);
     return RoundEnd::NoneStarted;
   }
-  const auto shares = CpuShares(jobs);
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  const auto shares =
+      ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CpuShares(jobs, allowed)
+                                                             : std::vector<std::optional<cpu_set_t>>(static_cast<std::size_t>(jobs));
   workers_.clear();
   for (int i = 0; i < jobs; ++i) {
     const pid_t pid = ::fork();

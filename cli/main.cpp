@@ -1,5 +1,6 @@
 // vantrel-cli: the encoder and the pictures from the command line.
 #include <iostream>
+#include <exception>
 #include <new>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ int main(int argc, char** argv) {
     return vantrel::cli::Dispatch(args);
   } catch (const std::bad_alloc&) {
     std::cerr << "vantrel-cli: memory ran out\n";
+    return vantrel::cli::kExitFailure;
+  } catch (const std::exception& error) {
+    std::cerr << "vantrel-cli: " << error.what() << "\n";
     return vantrel::cli::kExitFailure;
   }
 }
