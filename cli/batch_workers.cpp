@@ -22,6 +22,7 @@
 
 #include "cli/content_input.h"
 #include "cli/cpu_shares.h"
+#include "graphics/session.h"
 
 namespace vantrel::cli {
 namespace {
@@ -326,6 +327,8 @@ bool Workers::Run(int jobs) {
 }  // namespace
 
 bool RunBatchWorkers(const BatchPlan& plan, int jobs, BatchSource& source, BatchLedger& ledger) {
+  // A session running here would live on, half copied, in every worker.
+  if (graphics::GdiplusToken != 0) return false;
   // A write to a pipe whose workers have all gone answers EPIPE instead of ending us.
   struct sigaction ignore {};
   ignore.sa_handler = SIG_IGN;

@@ -21,7 +21,7 @@
 namespace vantrel::cli {
 
 // Makes every line of source with `jobs` (2 or more) workers. False when not one worker
-// could be started; then no line has been taken from source.
+// could be started (or a graphics session runs here); then no line has been taken from source.
 bool RunBatchWorkers(const BatchPlan& plan, int jobs, BatchSource& source, BatchLedger& ledger);
 
 }  // namespace vantrel::cli

@@ -108,7 +108,7 @@ int Dispatch(std::span<const std::string> args) {
     PrintOverview(std::cout);
     return kExitOk;
   }
-  if (args[0] == "--version" || args[0] == "-V") {
+  if (args[0] == "--version") {
     std::cout << "vantrel-cli " << VANTREL_VERSION << "\n";
     return kExitOk;
   }
