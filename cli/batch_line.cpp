@@ -1,6 +1,7 @@
 #include "cli/batch_line.h"
 
 #include "cli/output_file.h"
+#include "cli/picture.h"
 #include "cli/render.h"
 
 namespace vantrel::cli {
@@ -9,7 +10,7 @@ std::string MakeBatchLine(const BatchPlan& plan, const BatchItem& item) {
   RenderRequest request = plan.settings.request;
   request.content = item.content;
   const Rendered rendered = Render(request);
-  if (!rendered.error.empty()) return rendered.error;
+  if (!rendered.error.empty()) return ExplainRenderError(request, rendered.error);
   std::string path = plan.folder;
   path += std::to_string(item.number);
   path += plan.extension;

@@ -39,6 +39,14 @@ std::string NoPictureReason(PictureSize size) {
   return "no picture of " + pixels + " could be made";
 }
 
+std::string ExplainRenderError(const RenderRequest& request, std::string error) {
+  const bool windowsPicture = !request.modulePixels && !request.terminal && request.format != OutputFormat::Svg;
+  const PictureSize size{request.width, request.height};
+  if (windowsPicture && error.starts_with("no picture of ") && WithinLimits(size) && BitmapRunsOutOfMemory(size))
+    return NoPictureReason(size);
+  return error;
+}
+
 PictureResult MakePicture(std::string_view content, PictureSize size) {
   if (!app::ContentFitsSymbol(content))
     return {{}, "content too long for a QR code (at most 1273 bytes, 1270 for non-ASCII text)"};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/picture_size.h"
+#include "cli/render.h"
 
 namespace vantrel::cli {
 
@@ -19,6 +20,10 @@ struct PictureResult {
 // Why the window's pipeline made no picture of this size: beyond the graphics library's
 // limits, or memory ran out.
 std::string NoPictureReason(PictureSize size);
+
+// The message for a failed Render: where the window's picture of a size within the graphics
+// library's limits was refused because memory ran out, it says so.
+std::string ExplainRenderError(const RenderRequest& request, std::string error);
 
 // The PNG for content, or an error for content too long for a symbol and for a size that
 // makes no picture.
