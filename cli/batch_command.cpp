@@ -86,7 +86,8 @@ int RunBatch(std::span<const std::string> args) {
   std::error_code error;
   std::filesystem::create_directories(dir, error);
   if (error || !std::filesystem::is_directory(dir, error))
-    return Failure("cannot make the folder \"" + dir.string() + "\"" + (error ? ": " + error.message() : ""));
+    return Failure("cannot make the folder \"" + dir.string() + "\"" +
+                   (error ? ": " + error.message() : ""));
   plan.folder = dir.string();
   if (plan.folder.back() != '/') plan.folder += '/';
 

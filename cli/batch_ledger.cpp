@@ -71,15 +71,18 @@ void BatchLedger::DrawProgress(bool force) {
   char text[160];
   int length = 0;
   if (total_) {
-    length = std::snprintf(text, sizeof text, "%s%zu/%zu lines, %.0f pictures/s", kClearLine.data(), finished_,
-                           std::max(*total_, finished_), rate);
+    length = std::snprintf(text, sizeof text, "%s%zu/%zu lines, %.0f pictures/s", kClearLine.data(),
+                           finished_, std::max(*total_, finished_), rate);
     if (rate > 0 && *total_ > finished_)
-      length += std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length), ", %.0f s left",
-                              static_cast<double>(*total_ - finished_) / rate + 0.5);
+      length +=
+          std::snprintf(text + length, sizeof text - static_cast<std::size_t>(length),
+                        ", %.0f s left", static_cast<double>(*total_ - finished_) / rate + 0.5);
   } else {
-    length = std::snprintf(text, sizeof text, "%s%zu lines, %.0f pictures/s", kClearLine.data(), finished_, rate);
+    length = std::snprintf(text, sizeof text, "%s%zu lines, %.0f pictures/s", kClearLine.data(),
+                           finished_, rate);
   }
-  WriteError(std::string_view(text, static_cast<std::size_t>(std::min<int>(length, sizeof text - 1))));
+  WriteError(
+      std::string_view(text, static_cast<std::size_t>(std::min<int>(length, sizeof text - 1))));
   progressShown_ = true;
 }
 

@@ -9,7 +9,8 @@ bool BatchSource::Next(BatchItem& item) {
   while (!exhausted_) {
     if (!reader_.Next(line)) {
       exhausted_ = true;
-      if (!reader_.error().empty()) ledger_.Report("cannot read \"" + name_ + "\": " + reader_.error(), true);
+      if (!reader_.error().empty())
+        ledger_.Report("cannot read \"" + name_ + "\": " + reader_.error(), true);
       return false;
     }
     lastLine_ = line.number;
@@ -17,7 +18,8 @@ bool BatchSource::Next(BatchItem& item) {
       exhausted_ = true;
       ledger_.Expect(line.number);
       ledger_.Done(line.number, "no line break within " + std::to_string(kEndlessLine) +
-                                    " bytes: not a content; the rest of \"" + name_ + "\" is not read");
+                                    " bytes: not a content; the rest of \"" + name_ +
+                                    "\" is not read");
       return false;
     }
     if (line.bytes.empty() && !line.truncated) continue;

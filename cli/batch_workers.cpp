@@ -9,11 +9,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <algorithm>
-#include <climits>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -95,7 +95,8 @@ DeathHook ReadDeathHook() {
     WorkHeader header;
     std::memcpy(&header, record.data(), sizeof header);
     item.number = header.number;
-    item.content.assign(record.data() + sizeof header, std::min<std::size_t>(header.length, kContentReadLimit));
+    item.content.assign(record.data() + sizeof header,
+                        std::min<std::size_t>(header.length, kContentReadLimit));
     if (hook.line == item.number && (hook.always || round == 1)) ::raise(SIGKILL);
 
     std::string message = MakeBatchLine(plan, item);
@@ -110,7 +111,8 @@ DeathHook ReadDeathHook() {
 
 std::string DescribeEnd(int status) {
   if (WIFSIGNALED(status))
-    return "was ended by signal " + std::to_string(WTERMSIG(status)) + " (" + strsignal(WTERMSIG(status)) + ")";
+    return "was ended by signal " + std::to_string(WTERMSIG(status)) + " (" +
+           strsignal(WTERMSIG(status)) + ")";
   return "exited with code " + std::to_string(WEXITSTATUS(status));
 }
 
@@ -140,13 +142,13 @@ class Workers {
   BatchSource& source_;
   BatchLedger& ledger_;
   int round_ = 0;
-  std::deque<BatchItem> retry_;              // lines to make again, taken before new ones
+  std::deque<BatchItem> retry_;                 // lines to make again, taken before new ones
   std::map<std::size_t, BatchItem> handedOut_;  // sent to the workers, no answer yet
-  std::map<std::size_t, int> lost_;          // how often a line's worker has ended under it
-  std::string lastEnd_;                      // how the last abnormal worker ended
-  std::size_t answers_ = 0;                  // results received in this round
+  std::map<std::size_t, int> lost_;             // how often a line's worker has ended under it
+  std::string lastEnd_;                         // how the last abnormal worker ended
+  std::size_t answers_ = 0;                     // results received in this round
   std::vector<Worker> workers_;
-  std::string pending_;                      // result bytes not yet a whole record
+  std::string pending_;  // result bytes not yet a whole record
 };
 
 bool Workers::NextItem(BatchItem& item) {
@@ -209,9 +211,9 @@ Workers::RoundEnd Workers::RunRound(int jobs) {
   }
   cpu_set_t allowed;
   CPU_ZERO(&allowed);
-  const auto shares =
-      ::sched_getaffinity(0, sizeof allowed, &allowed) == 0 ? CpuShares(jobs, allowed)
-                                                             : std::vector<std::optional<cpu_set_t>>(static_cast<std::size_t>(jobs));
+  const auto shares = ::sched_getaffinity(0, sizeof allowed, &allowed) == 0
+                          ? CpuShares(jobs, allowed)
+                          : std::vector<std::optional<cpu_set_t>>(static_cast<std::size_t>(jobs));
   workers_.clear();
   for (int i = 0; i < jobs; ++i) {
     const pid_t pid = ::fork();
@@ -220,8 +222,13 @@ Workers::RoundEnd Workers::RunRound(int jobs) {
       ::close(results[0]);
       for (const Worker& other : workers_)
         if (other.pidfd >= 0) ::close(other.pidfd);
-      if (shares[static_cast<std::size_t>(i)]) ::sched_setaffinity(0, sizeof(cpu_set_t), &*shares[static_cast<std::size_t>(i)]);
-      RunWorker(plan_, work[0], results[1], round_, i);
+      if (shares[static_cast<std::size_t>(i)])
+        ::sched_setaffinity(0, sizeof(cpu_set_t), &*shares[static_cast<std::size_t>(i)]);
+      try {
+        RunWorker(plan_, work[0], results[1], round_, i);
+      } catch (...) {
+      }
+      ::_exit(1);  // never back into the batch process's own code
     }
     if (pid < 0) {
       ledger_.Report("cannot start a worker: " + SystemReason(errno), false);
@@ -311,11 +318,13 @@ bool Workers::Run(int jobs) {
     if (retry_.empty() && source_.exhausted()) return true;
     if (!progress) break;
     const int needed =
-        source_.exhausted() ? static_cast<int>(std::min<std::size_t>(retry_.size(), static_cast<std::size_t>(jobs)))
-                            : jobs;
+        source_.exhausted()
+            ? static_cast<int>(std::min<std::size_t>(retry_.size(), static_cast<std::size_t>(jobs)))
+            : jobs;
     if (RunRound(needed) == RoundEnd::NoneStarted) break;
   }
-  for (const BatchItem& item : retry_) ledger_.Done(item.number, "not made: no worker could make it");
+  for (const BatchItem& item : retry_)
+    ledger_.Done(item.number, "not made: no worker could make it");
   retry_.clear();
   if (!source_.exhausted())
     ledger_.Report("the lines after line " + std::to_string(source_.lastLine()) +

@@ -25,7 +25,8 @@ constexpr std::array kGenerateOptions = {
     kBackgroundOption,
     kLevelOption,
     kEciOption,
-    OptionSpec{"type", 't', "utf8|ansi", "draw the symbol as text for a terminal instead of a picture"},
+    OptionSpec{"type", 't', "utf8|ansi",
+               "draw the symbol as text for a terminal instead of a picture"},
     kVerifyOption,
     kHelpOption,
 };
@@ -46,28 +47,32 @@ constexpr std::array kBatchOptions = {
 };
 
 constexpr std::array kCommands = {
-    Command{"matrix", "TEXT", "print the symbol as rows of 0/1 (1 dark)", "", kMatrixOptions, RunMatrix},
+    Command{"matrix", "TEXT", "print the symbol as rows of 0/1 (1 dark)", "", kMatrixOptions,
+            RunMatrix},
     Command{"cells", "[-W WIDTH] [-H HEIGHT] TEXT",
-            "print the cell list for an image of WIDTH x HEIGHT pixels (default 256)", "", kCellsOptions,
-            RunCells},
-    Command{"generate", "[OPTIONS] TEXT",
-            "write the picture of TEXT to FILE or, without -o or with -o -, to standard output",
-            "Without -s, --format svg or -t it is exactly the PNG the window makes (WIDTH x HEIGHT,\n"
-            "anti-aliased, no quiet zone). A binary picture is not written to a terminal: use\n"
-            "-o FILE, a pipe, or -t utf8 to see the symbol there.\n",
-            kGenerateOptions, RunGenerate},
-    Command{"batch", "[OPTIONS] FILE",
-            "write DIR/N.png for every non-empty line N of FILE (- for standard input)",
-            "Each line (without its line break and a CR before it) is a content; N.svg, N.jpg, ...\n"
-            "for other formats. Every line that fails is reported as \"line N: why\", in line\n"
-            "order, and the others are still made. A line that runs on for 1 MiB without a line\n"
-            "break ends the reading (reported). While standard error is a terminal, progress is\n"
-            "shown there.\n",
-            kBatchOptions, RunBatch},
+            "print the cell list for an image of WIDTH x HEIGHT pixels (default 256)", "",
+            kCellsOptions, RunCells},
+    Command{
+        "generate", "[OPTIONS] TEXT",
+        "write the picture of TEXT to FILE or, without -o or with -o -, to standard output",
+        "Without -s, --format svg or -t it is exactly the PNG the window makes (WIDTH x HEIGHT,\n"
+        "anti-aliased, no quiet zone). A binary picture is not written to a terminal: use\n"
+        "-o FILE, a pipe, or -t utf8 to see the symbol there.\n",
+        kGenerateOptions, RunGenerate},
+    Command{
+        "batch", "[OPTIONS] FILE",
+        "write DIR/N.png for every non-empty line N of FILE (- for standard input)",
+        "Each line (without its line break and a CR before it) is a content; N.svg, N.jpg, ...\n"
+        "for other formats. Every line that fails is reported as \"line N: why\", in line\n"
+        "order, and the others are still made. A line that runs on for 1 MiB without a line\n"
+        "break ends the reading (reported). While standard error is a terminal, progress is\n"
+        "shown there.\n",
+        kBatchOptions, RunBatch},
 };
 
 constexpr std::string_view kCommonNotes =
-    "Sizes are read like the window's size fields: \"12.9\" is 12, \"1e2\" is 100, \"２５６\" is 256,\n"
+    "Sizes are read like the window's size fields: \"12.9\" is 12, \"1e2\" is 100, \"２５６\" is "
+    "256,\n"
     "\"abc\" is 0. TEXT is UTF-8; \"-\" reads it from standard input, every byte as given.\n"
     "Exit status: 0 done, 1 failed (content, size, file or check), 2 wrong command line.\n";
 
@@ -115,7 +120,8 @@ int Dispatch(std::span<const std::string> args) {
   const bool help = args[0] == "help";
   const std::string& name = help ? args[1] : args[0];
   for (const Command& command : kCommands)
-    if (command.name == name) return help ? PrintCommandHelp(command) : command.run(args.subspan(1));
+    if (command.name == name)
+      return help ? PrintCommandHelp(command) : command.run(args.subspan(1));
   std::cerr << "vantrel-cli: unknown command \"" << name << "\"\n";
   PrintOverview(std::cerr);
   return kExitUsage;

@@ -39,7 +39,8 @@ int RunGenerate(std::span<const std::string> args) {
   const Rendered rendered = Render(request);
   if (!rendered.error.empty()) return Failure(ExplainRenderError(request, rendered.error));
   if (toStandardOutput) {
-    const std::string_view bytes(reinterpret_cast<const char*>(rendered.bytes.data()), rendered.bytes.size());
+    const std::string_view bytes(reinterpret_cast<const char*>(rendered.bytes.data()),
+                                 rendered.bytes.size());
     if (const std::string error = WriteStandardOutput(bytes); !error.empty()) return Failure(error);
   } else if (const std::string error = WriteOutputFile(*output, rendered.bytes); !error.empty()) {
     return Failure(error);
@@ -47,7 +48,8 @@ int RunGenerate(std::span<const std::string> args) {
   if (settings.verify) {
     const std::string problem = VerifyPicture(rendered.bytes, request);
     if (!problem.empty())
-      return Failure("the picture written to " + (toStandardOutput ? "standard output" : "\"" + *output + "\"") +
+      return Failure("the picture written to " +
+                     (toStandardOutput ? "standard output" : "\"" + *output + "\"") +
                      " does not read back as the content: " + problem);
   }
   return kExitOk;

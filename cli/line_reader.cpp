@@ -42,7 +42,8 @@ bool LineReader::Next(BatchLine& line) {
     const char* stop = buffer_.data() + end_;
     const char* newline = std::find(from, stop, '\n');
     const std::size_t piece = static_cast<std::size_t>(newline - from);
-    if (line.bytes.size() < keep) line.bytes.append(from, std::min(piece, keep - line.bytes.size()));
+    if (line.bytes.size() < keep)
+      line.bytes.append(from, std::min(piece, keep - line.bytes.size()));
     length += piece;
     begin_ += piece;
     if (length >= kEndlessLine) {

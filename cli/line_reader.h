@@ -6,8 +6,8 @@
 
 namespace vantrel::cli {
 
-// A line that reaches this length (before its line break, if any) ends the reading: the input is not a
-// list of contents (think of /dev/zero), and skipping it could take forever.
+// A line that reaches this length (before its line break, if any) ends the reading: the input is
+// not a list of contents (think of /dev/zero), and skipping it could take forever.
 inline constexpr std::size_t kEndlessLine = 1 << 20;
 
 struct BatchLine {

@@ -1,6 +1,6 @@
 // vantrel-cli: the encoder and the pictures from the command line.
-#include <iostream>
 #include <exception>
+#include <iostream>
 #include <new>
 #include <string>
 #include <vector>

@@ -16,8 +16,9 @@ constexpr int kLongOnly = 0x100;
 std::string Complaint(int code, std::string_view given, std::span<const OptionSpec> specs) {
   if (given.starts_with("--")) {
     const std::string_view name = given.substr(0, given.find('='));
-    const bool known = std::any_of(specs.begin(), specs.end(),
-                                   [&](const OptionSpec& s) { return name.substr(2) == s.longName; });
+    const bool known = std::any_of(specs.begin(), specs.end(), [&](const OptionSpec& s) {
+      return name.substr(2) == s.longName;
+    });
     if (code == ':') return "option " + std::string(name) + " needs a value";
     if (known) return "option " + std::string(name) + " takes no value";
     return "unknown or ambiguous option " + std::string(name);
@@ -45,8 +46,9 @@ ParsedOptions ParseOptions(std::span<const std::string> args, std::span<const Op
       shortOptions += spec.shortName;
       if (spec.valueName != nullptr) shortOptions += ':';
     }
-    longOptions.push_back({spec.longName, spec.valueName != nullptr ? required_argument : no_argument,
-                           nullptr, code});
+    longOptions.push_back({spec.longName,
+                           spec.valueName != nullptr ? required_argument : no_argument, nullptr,
+                           code});
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
 
@@ -63,14 +65,16 @@ ParsedOptions ParseOptions(std::span<const std::string> args, std::span<const Op
   opterr = 0;
   for (;;) {
     int longIndex = -1;
-    const int code = getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), &longIndex);
+    const int code =
+        getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), &longIndex);
     if (code == -1) break;
     if (code == '?' || code == ':') {
       parsed.error = Complaint(code, argv[static_cast<std::size_t>(optind - 1)], specs);
       return parsed;
     }
     const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) {
-      return code >= kLongOnly ? &s == &specs[static_cast<std::size_t>(code - kLongOnly)] : s.shortName == code;
+      return code >= kLongOnly ? &s == &specs[static_cast<std::size_t>(code - kLongOnly)]
+                               : s.shortName == code;
     });
     if (spec == specs.end()) {
       parsed.error = "unknown option";
@@ -79,7 +83,8 @@ ParsedOptions ParseOptions(std::span<const std::string> args, std::span<const Op
     parsed.values[spec->longName] = spec->valueName != nullptr && optarg != nullptr ? optarg : "";
   }
   // getopt_long has moved the operands, in their order, behind the options.
-  for (int i = optind; i < argc; ++i) parsed.operands.emplace_back(argv[static_cast<std::size_t>(i)]);
+  for (int i = optind; i < argc; ++i)
+    parsed.operands.emplace_back(argv[static_cast<std::size_t>(i)]);
   return parsed;
 }
 
@@ -94,7 +99,8 @@ void PrintOptions(std::ostream& out, std::span<const OptionSpec> specs) {
     heads.push_back(std::move(head));
   }
   for (std::size_t i = 0; i < specs.size(); ++i)
-    out << "  " << heads[i] << std::string(width - heads[i].size() + 2, ' ') << specs[i].help << "\n";
+    out << "  " << heads[i] << std::string(width - heads[i].size() + 2, ' ') << specs[i].help
+        << "\n";
 }
 
 }  // namespace vantrel::cli

@@ -32,7 +32,8 @@ bool BitmapRunsOutOfMemory(PictureSize size) {
 }  // namespace
 
 std::string NoPictureReason(PictureSize size) {
-  const std::string pixels = std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels";
+  const std::string pixels =
+      std::to_string(size.width) + " x " + std::to_string(size.height) + " pixels";
   if (!WithinLimits(size))
     return "no picture of " + pixels + " can be made (1 to 65535 a side, at most 268435456 pixels)";
   if (BitmapRunsOutOfMemory(size)) return "memory ran out making a picture of " + pixels;
@@ -40,9 +41,11 @@ std::string NoPictureReason(PictureSize size) {
 }
 
 std::string ExplainRenderError(const RenderRequest& request, std::string error) {
-  const bool windowsPicture = !request.modulePixels && !request.terminal && request.format != OutputFormat::Svg;
+  const bool windowsPicture =
+      !request.modulePixels && !request.terminal && request.format != OutputFormat::Svg;
   const PictureSize size{request.width, request.height};
-  if (windowsPicture && error.starts_with("no picture of ") && WithinLimits(size) && BitmapRunsOutOfMemory(size))
+  if (windowsPicture && error.starts_with("no picture of ") && WithinLimits(size) &&
+      BitmapRunsOutOfMemory(size))
     return NoPictureReason(size);
   return error;
 }

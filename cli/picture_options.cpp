@@ -10,7 +10,8 @@ namespace {
 
 constexpr long kLargestSide = 65535;
 
-std::optional<std::uint32_t> Colour(const ParsedOptions& options, const char* name, std::string& error) {
+std::optional<std::uint32_t> Colour(const ParsedOptions& options, const char* name,
+                                    std::string& error) {
   const auto text = options.Value(name);
   if (!text) return std::nullopt;
   const auto colour = ParseColour(*text);
@@ -57,24 +58,31 @@ std::string ReadPictureSettings(const ParsedOptions& options, PictureSettings& s
   }
 
   if (const auto type = options.Value("type")) {
-    if (*type == "utf8") request.terminal = TerminalStyle::Utf8;
-    else if (*type == "ansi") request.terminal = TerminalStyle::Ansi;
-    else return "unknown terminal type \"" + *type + "\" (utf8 or ansi)";
+    if (*type == "utf8")
+      request.terminal = TerminalStyle::Utf8;
+    else if (*type == "ansi")
+      request.terminal = TerminalStyle::Ansi;
+    else
+      return "unknown terminal type \"" + *type + "\" (utf8 or ansi)";
     if (sized || options.Has("module") || options.Has("format"))
       return "-t/--type draws one character per module: -W, -H, -s and --format do not go with it";
     if (options.Has("verify")) return "--verify reads pictures back, not terminal text";
   }
 
   if (const auto module = options.Value("module")) {
-    if (sized) return "-s/--module sets the picture's size by the symbol: it does not go with -W/--width or -H/--height";
+    if (sized)
+      return "-s/--module sets the picture's size by the symbol: it does not go with -W/--width or "
+             "-H/--height";
     const auto pixels = ParseWholeNumber(*module, 1, kLargestSide);
-    if (!pixels) return "bad module size \"" + *module + "\" (a whole number of pixels, 1 to 65535)";
+    if (!pixels)
+      return "bad module size \"" + *module + "\" (a whole number of pixels, 1 to 65535)";
     request.modulePixels = static_cast<std::int32_t>(*pixels);
   }
 
   // Only a picture drawn with a quiet zone has a margin and colours to choose; the window's
   // own picture stays exactly as it is.
-  const bool drawn = request.modulePixels || request.terminal || request.format == OutputFormat::Svg;
+  const bool drawn =
+      request.modulePixels || request.terminal || request.format == OutputFormat::Svg;
   if (const auto margin = options.Value("margin")) {
     if (!drawn) return "-m/--margin goes with -s/--module, --format svg or -t/--type";
     const auto modules = ParseWholeNumber(*margin, 0, kLargestSide);
@@ -89,7 +97,8 @@ std::string ReadPictureSettings(const ParsedOptions& options, PictureSettings& s
   if (!error.empty()) return error;
 
   if (const auto level = options.Value("level")) {
-    if (level->size() != 1 || std::string_view("LMQHlmqh").find((*level)[0]) == std::string_view::npos)
+    if (level->size() != 1 ||
+        std::string_view("LMQHlmqh").find((*level)[0]) == std::string_view::npos)
       return "unknown level \"" + *level + "\" (L, M, Q or H)";
     request.level = static_cast<char>(std::toupper(static_cast<unsigned char>((*level)[0])));
   }

@@ -69,7 +69,8 @@ void FuzzOptions(std::string_view text) {
 
 void FuzzSizes(std::string_view text) {
   const std::vector<std::string> parts = Split(text);
-  const PictureSize size = SizeFromOptions(parts[0], parts.size() > 1 ? std::optional(parts[1]) : std::nullopt);
+  const PictureSize size =
+      SizeFromOptions(parts[0], parts.size() > 1 ? std::optional(parts[1]) : std::nullopt);
   if (parts.size() == 1) Check(size.height == 256);
 }
 
@@ -78,7 +79,11 @@ std::optional<std::size_t> SlowFirstInvalid(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size()) {
     const auto lead = static_cast<unsigned char>(text[i]);
-    const std::size_t length = lead < 0x80 ? 1 : (lead >> 5) == 6 ? 2 : (lead >> 4) == 14 ? 3 : (lead >> 3) == 30 ? 4 : 0;
+    const std::size_t length = lead < 0x80         ? 1
+                               : (lead >> 5) == 6  ? 2
+                               : (lead >> 4) == 14 ? 3
+                               : (lead >> 3) == 30 ? 4
+                                                   : 0;
     if (length == 0 || i + length > text.size()) return i;
     std::uint32_t value = length == 1 ? lead : lead & (0x7F >> length);
     for (std::size_t k = 1; k < length; ++k) {
@@ -108,7 +113,8 @@ void FuzzContent(std::string_view text) {
   Check(content.bytes.size() <= kContentReadLimit);
   Check(content.truncated == (text.size() > kContentReadLimit));
   Check(text.substr(0, content.bytes.size()) == content.bytes);
-  if (!SlowFirstInvalid(text)) Check(ContentProblem(content.bytes, content.truncated).empty() == !text.empty());
+  if (!SlowFirstInvalid(text))
+    Check(ContentProblem(content.bytes, content.truncated).empty() == !text.empty());
 
   const int fd = MemoryFile(text);
   const ContentText read = ReadBounded(fd, kContentReadLimit);

@@ -25,7 +25,8 @@ std::string ReadAll(const fs::path& path) {
 std::map<std::string, std::string> Files(const fs::path& folder) {
   std::map<std::string, std::string> files;
   if (!fs::exists(folder)) return files;
-  for (const auto& entry : fs::directory_iterator(folder)) files[entry.path().filename()] = ReadAll(entry.path());
+  for (const auto& entry : fs::directory_iterator(folder))
+    files[entry.path().filename()] = ReadAll(entry.path());
   return files;
 }
 
@@ -38,20 +39,28 @@ class Batch : public ::testing::Test {
     // Three dozen lines: good ones of every kind, between empty, too long and broken ones.
     std::ofstream list(dir_ / "list.txt", std::ios::binary);
     for (int i = 1; i <= 36; ++i) {
-      if (i % 9 == 0) list << "\n";
-      else if (i % 11 == 0) list << std::string(1274, 'a') << "\n";
-      else if (i == 13) list << "bad \xFF byte\n";
-      else if (i == 17) list << "windows line " << i << "\r\n";
-      else if (i == 20) list << "中文 " << i << "\n";
-      else list << "https://example.com/items/" << i << "?ref=batch\n";
+      if (i % 9 == 0)
+        list << "\n";
+      else if (i % 11 == 0)
+        list << std::string(1274, 'a') << "\n";
+      else if (i == 13)
+        list << "bad \xFF byte\n";
+      else if (i == 17)
+        list << "windows line " << i << "\r\n";
+      else if (i == 20)
+        list << "中文 " << i << "\n";
+      else
+        list << "https://example.com/items/" << i << "?ref=batch\n";
     }
     list << "last line without a break";
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  CliResult RunBatch(const std::string& jobs, const std::string& out, std::vector<std::string> environment = {}) {
+  CliResult RunBatch(const std::string& jobs, const std::string& out,
+                     std::vector<std::string> environment = {}) {
     CliRun run;
-    run.args = {"batch", "-W", "99", "-j", jobs, "-d", (dir_ / out).string(), (dir_ / "list.txt").string()};
+    run.args = {
+        "batch", "-W", "99", "-j", jobs, "-d", (dir_ / out).string(), (dir_ / "list.txt").string()};
     run.environment = std::move(environment);
     return RunCli(run);
   }
@@ -63,10 +72,13 @@ TEST_F(Batch, WorkersMakeTheSameFilesAndMessagesAsOneProcess) {
   const CliResult one = RunBatch("1", "one");
   EXPECT_EQ(one.exitCode, 1);
   EXPECT_EQ(one.err,
-            "vantrel-cli: line 11: content too long for a QR code (at most 1273 bytes, 1270 for non-ASCII text)\n"
+            "vantrel-cli: line 11: content too long for a QR code (at most 1273 bytes, 1270 for "
+            "non-ASCII text)\n"
             "vantrel-cli: line 13: the content is not valid UTF-8 (byte 5 of it)\n"
-            "vantrel-cli: line 22: content too long for a QR code (at most 1273 bytes, 1270 for non-ASCII text)\n"
-            "vantrel-cli: line 33: content too long for a QR code (at most 1273 bytes, 1270 for non-ASCII text)\n");
+            "vantrel-cli: line 22: content too long for a QR code (at most 1273 bytes, 1270 for "
+            "non-ASCII text)\n"
+            "vantrel-cli: line 33: content too long for a QR code (at most 1273 bytes, 1270 for "
+            "non-ASCII text)\n");
   const auto files = Files(dir_ / "one");
   EXPECT_EQ(files.size(), 37u - 4 - 4);  // 37 lines, 4 empty, 4 refused
   // As generate makes them.
@@ -107,26 +119,31 @@ TEST_F(Batch, TheLineOfAWorkerThatDiesIsMadeByAnother) {
 TEST_F(Batch, ALineWhoseWorkersKeepDyingIsReported) {
   const CliResult result = RunBatch("4", "out", {"VANTREL_CLI_TEST_WORKER_DEATH=line:7:always"});
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_NE(result.err.find("line 7: not made: the worker making it was ended by signal 9 (Killed), twice"),
+  EXPECT_NE(result.err.find(
+                "line 7: not made: the worker making it was ended by signal 9 (Killed), twice"),
             std::string::npos)
       << result.err;
   auto expected = Files(dir_ / "out");
   EXPECT_FALSE(expected.contains("7.png"));
-  EXPECT_TRUE(expected.contains("6.png") && expected.contains("8.png") && expected.contains("37.png"));
+  EXPECT_TRUE(expected.contains("6.png") && expected.contains("8.png") &&
+              expected.contains("37.png"));
   // Its message comes in line order, after line 6's and before line 11's.
   EXPECT_LT(result.err.find("line 7:"), result.err.find("line 11:"));
 }
 
 TEST_F(Batch, ProgressShowsOnlyOnATerminal) {
   CliRun run;
-  run.args = {"batch", "-W", "64", "-j", "2", "-d", (dir_ / "tty").string(), (dir_ / "list.txt").string()};
+  run.args = {
+      "batch", "-W", "64", "-j", "2", "-d", (dir_ / "tty").string(), (dir_ / "list.txt").string()};
   run.errorOnTerminal = true;
   const CliResult shown = RunCli(run);
   EXPECT_EQ(shown.exitCode, 1);
   EXPECT_NE(shown.err.find("/33 lines, "), std::string::npos) << shown.err;  // 37 lines, 4 empty
   EXPECT_NE(shown.err.find(" pictures/s"), std::string::npos) << shown.err;
   EXPECT_NE(shown.err.find("\r\x1b[K"), std::string::npos) << shown.err;
-  EXPECT_NE(shown.err.find("vantrel-cli: line 13: the content is not valid UTF-8"), std::string::npos) << shown.err;
+  EXPECT_NE(shown.err.find("vantrel-cli: line 13: the content is not valid UTF-8"),
+            std::string::npos)
+      << shown.err;
 
   const CliResult quiet = RunBatch("2", "quiet");
   EXPECT_EQ(quiet.err.find("pictures/s"), std::string::npos);
@@ -139,7 +156,8 @@ TEST_F(Batch, GenerateWritesNoBinaryPictureToATerminal) {
   run.outputOnTerminal = true;
   const CliResult refused = RunCli(run);
   EXPECT_EQ(refused.exitCode, 2);
-  EXPECT_NE(refused.err.find("not writing a binary picture to a terminal"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("not writing a binary picture to a terminal"), std::string::npos)
+      << refused.err;
   EXPECT_NE(refused.err.find("-o FILE"), std::string::npos);
   EXPECT_NE(refused.err.find("-t utf8"), std::string::npos);
   EXPECT_EQ(refused.out.find("PNG"), std::string::npos);

@@ -1,10 +1,11 @@
 // The bounded readers and the UTF-8 check, in-process.
+#include "cli/content_input.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <thread>
 
-#include "cli/content_input.h"
 #include "cli/line_reader.h"
 
 namespace vantrel::cli {
@@ -25,19 +26,20 @@ TEST(ContentInput, FindsTheFirstByteThatIsNotUtf8) {
       {__LINE__, "\xED\x9F\xBF\xEE\x80\x80", std::nullopt},          // around the surrogates
       {__LINE__, "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", std::nullopt},  // U+10000, U+10FFFF
       {__LINE__, "\x80", 0},
-      {__LINE__, "ab\xC1\xBF", 2},          // overlong two bytes
-      {__LINE__, "\xE0\x9F\xBF", 0},        // overlong three bytes
-      {__LINE__, "\xF0\x8F\xBF\xBF", 0},    // overlong four bytes
-      {__LINE__, "x\xED\xA0\x80", 1},       // a surrogate
-      {__LINE__, "\xF4\x90\x80\x80", 0},    // beyond U+10FFFF
+      {__LINE__, "ab\xC1\xBF", 2},        // overlong two bytes
+      {__LINE__, "\xE0\x9F\xBF", 0},      // overlong three bytes
+      {__LINE__, "\xF0\x8F\xBF\xBF", 0},  // overlong four bytes
+      {__LINE__, "x\xED\xA0\x80", 1},     // a surrogate
+      {__LINE__, "\xF4\x90\x80\x80", 0},  // beyond U+10FFFF
       {__LINE__, "\xF5\x80\x80\x80", 0},
       {__LINE__, "\xFF", 0},
-      {__LINE__, "\xE4\xB8", 0},            // cut short
+      {__LINE__, "\xE4\xB8", 0},  // cut short
       {__LINE__, "\xE4\xB8", std::nullopt, true},
       {__LINE__, "\xE4\x41\xAD", 0, true},  // a broken sequence is no cut end
       {__LINE__, "\xC3\xA9\xC3", 2},
   };
-  for (const Case& c : cases) EXPECT_EQ(FirstInvalidUtf8(c.text, c.allowCutEnd), c.bad) << "line " << c.line;
+  for (const Case& c : cases)
+    EXPECT_EQ(FirstInvalidUtf8(c.text, c.allowCutEnd), c.bad) << "line " << c.line;
 }
 
 TEST(ContentInput, TruncationKeepsWholeCharacters) {
@@ -56,7 +58,8 @@ std::vector<BatchLine> ReadLines(const std::string& input) {
   std::thread writer([&] {
     std::size_t at = 0;
     while (at < input.size()) {
-      const ssize_t count = write(fds[1], input.data() + at, std::min<std::size_t>(input.size() - at, 1000));
+      const ssize_t count =
+          write(fds[1], input.data() + at, std::min<std::size_t>(input.size() - at, 1000));
       if (count <= 0) break;
       at += static_cast<std::size_t>(count);
     }
@@ -73,7 +76,8 @@ std::vector<BatchLine> ReadLines(const std::string& input) {
 
 TEST(LineReader, SplitsLinesKeepingLongOnesBounded) {
   const std::string longLine(70000, 'x');
-  const auto lines = ReadLines("one\r\n\n" + longLine + "\r\n" + std::string(4000, 'y') + "\r\nlast\r");
+  const auto lines =
+      ReadLines("one\r\n\n" + longLine + "\r\n" + std::string(4000, 'y') + "\r\nlast\r");
   ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0].bytes, "one");
   EXPECT_EQ(lines[1].bytes, "");

@@ -22,7 +22,7 @@ TEST(CpuShares, WorkersNeverOversubscribeTheAllowedCpus) {
     std::vector<std::optional<cpu_set_t>> shares;
   };
   const Case cases[] = {
-      {__LINE__, 1, Set({0, 1}), {std::nullopt}},                  // one worker: all of them
+      {__LINE__, 1, Set({0, 1}), {std::nullopt}},  // one worker: all of them
       {__LINE__, 2, Set({0, 1}), {Set({0}), Set({1})}},
       {__LINE__, 3, Set({2, 5}), {Set({2}), Set({5}), Set({2})}},  // more workers than CPUs
       {__LINE__, 2, Set({0, 1, 2, 3, 4}), {Set({0, 1}), Set({2, 3, 4})}},
@@ -32,8 +32,10 @@ TEST(CpuShares, WorkersNeverOversubscribeTheAllowedCpus) {
     const auto shares = CpuShares(c.workers, c.allowed);
     ASSERT_EQ(shares.size(), c.shares.size()) << "line " << c.line;
     for (std::size_t i = 0; i < shares.size(); ++i) {
-      ASSERT_EQ(shares[i].has_value(), c.shares[i].has_value()) << "line " << c.line << " worker " << i;
-      if (shares[i]) EXPECT_TRUE(CPU_EQUAL(&*shares[i], &*c.shares[i])) << "line " << c.line << " worker " << i;
+      ASSERT_EQ(shares[i].has_value(), c.shares[i].has_value())
+          << "line " << c.line << " worker " << i;
+      if (shares[i])
+        EXPECT_TRUE(CPU_EQUAL(&*shares[i], &*c.shares[i])) << "line " << c.line << " worker " << i;
     }
   }
 }

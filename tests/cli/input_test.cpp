@@ -25,10 +25,22 @@ TEST(CliInput, UnreadableInputIsAMessageAndExitOne) {
   };
   const Case cases[] = {
       {__LINE__, {"batch", "-d", "/tmp", "/tmp"}, "", "cannot read \"/tmp\": Is a directory"},
-      {__LINE__, {"batch", "-d", "/tmp", "/proc/self/mem"}, "", "cannot read \"/proc/self/mem\": Input/output error"},
-      {__LINE__, {"batch", "-d", "/tmp", "/nonexistent/list"}, "", "cannot read \"/nonexistent/list\": No such file"},
-      {__LINE__, {"batch", "-j", "3", "-d", "/tmp", "-"}, "/tmp", "cannot read \"standard input\": Is a directory"},
-      {__LINE__, {"generate", "-o", "/tmp/never.png", "-"}, "/tmp", "cannot read standard input: Is a directory"},
+      {__LINE__,
+       {"batch", "-d", "/tmp", "/proc/self/mem"},
+       "",
+       "cannot read \"/proc/self/mem\": Input/output error"},
+      {__LINE__,
+       {"batch", "-d", "/tmp", "/nonexistent/list"},
+       "",
+       "cannot read \"/nonexistent/list\": No such file"},
+      {__LINE__,
+       {"batch", "-j", "3", "-d", "/tmp", "-"},
+       "/tmp",
+       "cannot read \"standard input\": Is a directory"},
+      {__LINE__,
+       {"generate", "-o", "/tmp/never.png", "-"},
+       "/tmp",
+       "cannot read standard input: Is a directory"},
       {__LINE__, {"matrix", "-"}, "/tmp", "cannot read standard input: Is a directory"},
       {__LINE__, {"cells", "-"}, "/", "cannot read standard input: Is a directory"},
   };
@@ -38,7 +50,8 @@ TEST(CliInput, UnreadableInputIsAMessageAndExitOne) {
     run.inputPath = c.inputPath;
     const CliResult result = RunCli(run);
     EXPECT_EQ(result.exitCode, 1) << "line " << c.line << ": signal " << result.signal;
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << "line " << c.line << ": " << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos)
+        << "line " << c.line << ": " << result.err;
   }
   EXPECT_FALSE(fs::exists("/tmp/never.png"));
 }
@@ -49,12 +62,17 @@ TEST(CliInput, EndlessInputRunsInSmallMemory) {
     std::vector<std::string> args;
     const char* message;
   };
-  const std::string folder = fs::temp_directory_path() / ("vantrel-endless-" + std::to_string(getpid()));
+  const std::string folder =
+      fs::temp_directory_path() / ("vantrel-endless-" + std::to_string(getpid()));
   const Case cases[] = {
       {__LINE__, {"generate", "-o", folder + "/x.png", "-"}, "content too long for a QR code"},
       {__LINE__, {"matrix", "-"}, "Too long data"},
-      {__LINE__, {"batch", "-j", "1", "-d", folder, "-"}, "line 1: no line break within 1048576 bytes"},
-      {__LINE__, {"batch", "-j", "2", "-d", folder, "/dev/zero"}, "the rest of \"/dev/zero\" is not read"},
+      {__LINE__,
+       {"batch", "-j", "1", "-d", folder, "-"},
+       "line 1: no line break within 1048576 bytes"},
+      {__LINE__,
+       {"batch", "-j", "2", "-d", folder, "/dev/zero"},
+       "the rest of \"/dev/zero\" is not read"},
   };
   for (const Case& c : cases) {
     CliRun run;
@@ -64,7 +82,8 @@ TEST(CliInput, EndlessInputRunsInSmallMemory) {
     if (!UnderAddressSanitizer()) run.addressSpaceMb = 200;
     const CliResult result = RunCli(run);
     EXPECT_EQ(result.exitCode, 1) << "line " << c.line << ": signal " << result.signal;
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << "line " << c.line << ": " << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos)
+        << "line " << c.line << ": " << result.err;
     EXPECT_LT(result.maxResidentKb, kSmallMemoryKb) << "line " << c.line;
   }
   EXPECT_FALSE(fs::exists(folder + "/x.png"));
@@ -81,9 +100,9 @@ TEST(CliInput, ContentMustBeNonEmptyUtf8) {
   const Case cases[] = {
       {__LINE__, {"generate", "-o", "-", "a\xFF"}, "", "not valid UTF-8 (byte 2 of it)"},
       {__LINE__, {"generate", "-o", "-", "-"}, "ok\xC3", "not valid UTF-8 (byte 3 of it)"},
-      {__LINE__, {"matrix", "\xC0\xAF"}, "", "not valid UTF-8 (byte 1 of it)"},           // overlong "/"
-      {__LINE__, {"matrix", "\xED\xA0\x80"}, "", "not valid UTF-8"},                      // a surrogate
-      {__LINE__, {"cells", "-"}, "\xF4\x90\x80\x80", "not valid UTF-8"},                  // above U+10FFFF
+      {__LINE__, {"matrix", "\xC0\xAF"}, "", "not valid UTF-8 (byte 1 of it)"},  // overlong "/"
+      {__LINE__, {"matrix", "\xED\xA0\x80"}, "", "not valid UTF-8"},             // a surrogate
+      {__LINE__, {"cells", "-"}, "\xF4\x90\x80\x80", "not valid UTF-8"},         // above U+10FFFF
       {__LINE__, {"cells", "a\x80z"}, "", "not valid UTF-8 (byte 2 of it)"},
       {__LINE__, {"generate", "-o", "-", ""}, "", "the content is empty"},
       {__LINE__, {"generate", "-o", "-", "-"}, "", "the content is empty"},
@@ -94,15 +113,18 @@ TEST(CliInput, ContentMustBeNonEmptyUtf8) {
     const CliResult result = RunCli(c.args, c.input);
     EXPECT_EQ(result.exitCode, 1) << "line " << c.line;
     EXPECT_EQ(result.out, "") << "line " << c.line;
-    EXPECT_NE(result.err.find(c.message), std::string::npos) << "line " << c.line << ": " << result.err;
+    EXPECT_NE(result.err.find(c.message), std::string::npos)
+        << "line " << c.line << ": " << result.err;
   }
   // Every well-formed sequence, from one to four bytes, a NUL included.
-  const CliResult good = RunCli({"matrix", "-"}, std::string("a\0\xC2\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", 11));
+  const CliResult good =
+      RunCli({"matrix", "-"}, std::string("a\0\xC2\xA9\xE4\xB8\xAD\xF0\x9F\x98\x80", 11));
   EXPECT_EQ(good.exitCode, 0) << good.err;
 }
 
 TEST(CliInput, RunningOutOfMemoryIsSaid) {
-  if (UnderAddressSanitizer()) GTEST_SKIP() << "AddressSanitizer cannot start under an address-space limit";
+  if (UnderAddressSanitizer())
+    GTEST_SKIP() << "AddressSanitizer cannot start under an address-space limit";
   CliRun run;
   run.args = {"generate", "-W", "16384", "-H", "16384", "-o", "/tmp/vantrel-oom.png", "abc"};
   run.addressSpaceMb = 800;

@@ -108,7 +108,8 @@ CliResult RunCli(const CliRun& run) {
     const rlimit cpu{static_cast<rlim_t>(run.cpuSeconds), static_cast<rlim_t>(run.cpuSeconds + 5)};
     setrlimit(RLIMIT_CPU, &cpu);
     if (run.addressSpaceMb > 0) {
-      const rlimit space{static_cast<rlim_t>(run.addressSpaceMb) << 20, static_cast<rlim_t>(run.addressSpaceMb) << 20};
+      const rlimit space{static_cast<rlim_t>(run.addressSpaceMb) << 20,
+                         static_cast<rlim_t>(run.addressSpaceMb) << 20};
       setrlimit(RLIMIT_AS, &space);
     }
     execve(VANTREL_CLI_PATH, argv.data(), envp.data());
