@@ -71,14 +71,15 @@ class Batch : public ::testing::Test {
 TEST_F(Batch, WorkersMakeTheSameFilesAndMessagesAsOneProcess) {
   const CliResult one = RunBatch("1", "one");
   EXPECT_EQ(one.exitCode, 1);
-  EXPECT_EQ(one.err,
-            "vantrel-cli: line 11: content too long for a QR code (at most 1273 bytes, 1270 for "
-            "non-ASCII text)\n"
-            "vantrel-cli: line 13: the content is not valid UTF-8 (byte 5 of it)\n"
-            "vantrel-cli: line 22: content too long for a QR code (at most 1273 bytes, 1270 for "
-            "non-ASCII text)\n"
-            "vantrel-cli: line 33: content too long for a QR code (at most 1273 bytes, 1270 for "
-            "non-ASCII text)\n");
+  // The refused lines, each once, in line order; the wording is the renderer's.
+  std::size_t at = 0;
+  for (const char* line : {"line 11: content too long", "line 13: the content is not valid UTF-8",
+                           "line 22: content too long", "line 33: content too long"}) {
+    const std::size_t found = one.err.find(std::string("vantrel-cli: ") + line, at);
+    EXPECT_NE(found, std::string::npos) << line << " in " << one.err;
+    at = found == std::string::npos ? at : found + 1;
+  }
+  EXPECT_EQ(std::count(one.err.begin(), one.err.end(), '\n'), 4) << one.err;
   const auto files = Files(dir_ / "one");
   EXPECT_EQ(files.size(), 37u - 4 - 4);  // 37 lines, 4 empty, 4 refused
   // As generate makes them.
