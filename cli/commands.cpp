@@ -17,7 +17,7 @@ constexpr std::array kCellsOptions = {kWidthOption, kHeightOption, kHelpOption};
 constexpr std::array kGenerateOptions = {
     kWidthOption,
     kHeightOption,
-    OptionSpec{"output", 'o', "FILE", "write to FILE (- or none: standard output)"},
+    OptionEntry{"output", 'o', "FILE", "write to FILE (- or none: standard output)"},
     kFormatOption,
     kModuleOption,
     kMarginOption,
@@ -25,7 +25,7 @@ constexpr std::array kGenerateOptions = {
     kBackgroundOption,
     kLevelOption,
     kEciOption,
-    OptionSpec{"type", 't', "utf8|ansi",
+    OptionEntry{"type", 't', "utf8|ansi",
                "draw the symbol as text for a terminal instead of a picture"},
     kVerifyOption,
     kHelpOption,
@@ -33,8 +33,8 @@ constexpr std::array kGenerateOptions = {
 constexpr std::array kBatchOptions = {
     kWidthOption,
     kHeightOption,
-    OptionSpec{"dir", 'd', "DIR", "write the pictures into DIR (default .; made when missing)"},
-    OptionSpec{"jobs", 'j', "N", "make pictures in N worker processes (default: the online CPUs)"},
+    OptionEntry{"dir", 'd', "DIR", "write the pictures into DIR (default .; made when missing)"},
+    OptionEntry{"jobs", 'j', "N", "make pictures in N worker processes (default: the online CPUs)"},
     kFormatOption,
     kModuleOption,
     kMarginOption,

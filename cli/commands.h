@@ -22,7 +22,7 @@ struct Command {
   std::string_view usage;    // after the name
   std::string_view summary;  // one line for the overview
   std::string_view details;  // more for the command's --help; may be empty
-  std::span<const OptionSpec> options;
+  std::span<const OptionEntry> options;
   CommandFunction run;
 };
 

@@ -8,15 +8,15 @@
 namespace vantrel::cli {
 namespace {
 
-// getopt_long answers this plus the spec's index for an option that has no short form.
+// getopt_long answers this plus the entry's index for an option that has no short form.
 constexpr int kLongOnly = 0x100;
 
 // What is wrong with the option getopt_long stopped at: `code` is '?' (unknown, or a value
 // given to a switch) or ':' (a value missing); `given` is the argument that held it.
-std::string Complaint(int code, std::string_view given, std::span<const OptionSpec> specs) {
+std::string Complaint(int code, std::string_view given, std::span<const OptionEntry> entries) {
   if (given.starts_with("--")) {
     const std::string_view name = given.substr(0, given.find('='));
-    const bool known = std::any_of(specs.begin(), specs.end(), [&](const OptionSpec& s) {
+    const bool known = std::any_of(entries.begin(), entries.end(), [&](const OptionEntry& s) {
       return name.substr(2) == s.longName;
     });
     if (code == ':') return "option " + std::string(name) + " needs a value";
@@ -35,19 +35,19 @@ std::optional<std::string> ParsedOptions::Value(const std::string& longName) con
   return found->second;
 }
 
-ParsedOptions ParseOptions(std::span<const std::string> args, std::span<const OptionSpec> specs) {
+ParsedOptions ParseOptions(std::span<const std::string> args, std::span<const OptionEntry> entries) {
   // A leading ':' makes a missing value answer ':' instead of a printed complaint.
   std::string shortOptions = ":";
   std::vector<option> longOptions;
-  for (std::size_t i = 0; i < specs.size(); ++i) {
-    const OptionSpec& spec = specs[i];
-    const int code = spec.shortName != 0 ? spec.shortName : kLongOnly + static_cast<int>(i);
-    if (spec.shortName != 0) {
-      shortOptions += spec.shortName;
-      if (spec.valueName != nullptr) shortOptions += ':';
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const OptionEntry& entry = entries[i];
+    const int code = entry.shortName != 0 ? entry.shortName : kLongOnly + static_cast<int>(i);
+    if (entry.shortName != 0) {
+      shortOptions += entry.shortName;
+      if (entry.valueName != nullptr) shortOptions += ':';
     }
-    longOptions.push_back({spec.longName,
-                           spec.valueName != nullptr ? required_argument : no_argument, nullptr,
+    longOptions.push_back({entry.longName,
+                           entry.valueName != nullptr ? required_argument : no_argument, nullptr,
                            code});
   }
   longOptions.push_back({nullptr, 0, nullptr, 0});
@@ -69,18 +69,18 @@ ParsedOptions ParseOptions(std::span<const std::string> args, std::span<const Op
         getopt_long(argc, argv.data(), shortOptions.c_str(), longOptions.data(), &longIndex);
     if (code == -1) break;
     if (code == '?' || code == ':') {
-      parsed.error = Complaint(code, argv[static_cast<std::size_t>(optind - 1)], specs);
+      parsed.error = Complaint(code, argv[static_cast<std::size_t>(optind - 1)], entries);
       return parsed;
     }
-    const auto spec = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec& s) {
-      return code >= kLongOnly ? &s == &specs[static_cast<std::size_t>(code - kLongOnly)]
+    const auto entry = std::find_if(entries.begin(), entries.end(), [&](const OptionEntry& s) {
+      return code >= kLongOnly ? &s == &entries[static_cast<std::size_t>(code - kLongOnly)]
                                : s.shortName == code;
     });
-    if (spec == specs.end()) {
+    if (entry == entries.end()) {
       parsed.error = "unknown option";
       return parsed;
     }
-    parsed.values[spec->longName] = spec->valueName != nullptr && optarg != nullptr ? optarg : "";
+    parsed.values[entry->longName] = entry->valueName != nullptr && optarg != nullptr ? optarg : "";
   }
   // getopt_long has moved the operands, in their order, behind the options.
   for (int i = optind; i < argc; ++i)
@@ -88,18 +88,18 @@ ParsedOptions ParseOptions(std::span<const std::string> args, std::span<const Op
   return parsed;
 }
 
-void PrintOptions(std::ostream& out, std::span<const OptionSpec> specs) {
+void PrintOptions(std::ostream& out, std::span<const OptionEntry> entries) {
   std::vector<std::string> heads;
   std::size_t width = 0;
-  for (const OptionSpec& spec : specs) {
-    std::string head = spec.shortName != 0 ? std::string("-") + spec.shortName + ", " : "    ";
-    head += "--" + std::string(spec.longName);
-    if (spec.valueName != nullptr) head += std::string("=") + spec.valueName;
+  for (const OptionEntry& entry : entries) {
+    std::string head = entry.shortName != 0 ? std::string("-") + entry.shortName + ", " : "    ";
+    head += "--" + std::string(entry.longName);
+    if (entry.valueName != nullptr) head += std::string("=") + entry.valueName;
     width = std::max(width, head.size());
     heads.push_back(std::move(head));
   }
-  for (std::size_t i = 0; i < specs.size(); ++i)
-    out << "  " << heads[i] << std::string(width - heads[i].size() + 2, ' ') << specs[i].help
+  for (std::size_t i = 0; i < entries.size(); ++i)
+    out << "  " << heads[i] << std::string(width - heads[i].size() + 2, ' ') << entries[i].help
         << "\n";
 }
 

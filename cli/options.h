@@ -10,7 +10,7 @@
 
 namespace vantrel::cli {
 
-struct OptionSpec {
+struct OptionEntry {
   const char* longName;   // "width" for --width
   char shortName;         // 'W' for -W; 0 when there is only the long form
   const char* valueName;  // "WIDTH" when the option takes a value; nullptr for a switch
@@ -26,9 +26,9 @@ struct ParsedOptions {
   std::optional<std::string> Value(const std::string& longName) const;
 };
 
-ParsedOptions ParseOptions(std::span<const std::string> args, std::span<const OptionSpec> specs);
+ParsedOptions ParseOptions(std::span<const std::string> args, std::span<const OptionEntry> entries);
 
 // "  -W, --width=WIDTH   help", one option a line.
-void PrintOptions(std::ostream& out, std::span<const OptionSpec> specs);
+void PrintOptions(std::ostream& out, std::span<const OptionEntry> entries);
 
 }  // namespace vantrel::cli

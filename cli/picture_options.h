@@ -10,29 +10,29 @@
 
 namespace vantrel::cli {
 
-inline constexpr OptionSpec kWidthOption{"width", 'W', "WIDTH",
+inline constexpr OptionEntry kWidthOption{"width", 'W', "WIDTH",
                                          "picture width in pixels (default 256)"};
-inline constexpr OptionSpec kHeightOption{"height", 'H', "HEIGHT",
+inline constexpr OptionEntry kHeightOption{"height", 'H', "HEIGHT",
                                           "picture height in pixels (default 256)"};
-inline constexpr OptionSpec kFormatOption{
+inline constexpr OptionEntry kFormatOption{
     "format", 0, "FORMAT",
     "png, svg, jpeg, bmp, gif or tiff (default: by the file's extension, else png)"};
-inline constexpr OptionSpec kModuleOption{
+inline constexpr OptionEntry kModuleOption{
     "module", 's', "PX", "crisp picture: whole-pixel modules of PX pixels and a quiet zone"};
-inline constexpr OptionSpec kMarginOption{
+inline constexpr OptionEntry kMarginOption{
     "margin", 'm', "N", "quiet zone of N modules (default 4; with -s, svg or -t)"};
-inline constexpr OptionSpec kForegroundOption{"fg", 0, "RRGGBB[AA]",
+inline constexpr OptionEntry kForegroundOption{"fg", 0, "RRGGBB[AA]",
                                               "dark colour (default 000000; with -s, svg or -t)"};
-inline constexpr OptionSpec kBackgroundOption{"bg", 0, "RRGGBB[AA]",
+inline constexpr OptionEntry kBackgroundOption{"bg", 0, "RRGGBB[AA]",
                                               "light colour (default FFFFFF; with -s, svg or -t)"};
-inline constexpr OptionSpec kLevelOption{"level", 'l', "L|M|Q|H",
+inline constexpr OptionEntry kLevelOption{"level", 'l', "L|M|Q|H",
                                          "error correction level (default H)"};
-inline constexpr OptionSpec kEciOption{"eci", 0, nullptr,
+inline constexpr OptionEntry kEciOption{"eci", 0, nullptr,
                                        "mark UTF-8 with ECI 26 instead of a byte-order mark"};
-inline constexpr OptionSpec kVerifyOption{
+inline constexpr OptionEntry kVerifyOption{
     "verify", 0, nullptr,
     "read each written picture back and fail unless it decodes to the content"};
-inline constexpr OptionSpec kHelpOption{"help", 'h', nullptr, "show this help and exit"};
+inline constexpr OptionEntry kHelpOption{"help", 'h', nullptr, "show this help and exit"};
 
 struct PictureSettings {
   RenderRequest request;  // everything but the content

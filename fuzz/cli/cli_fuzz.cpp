@@ -28,11 +28,11 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-constexpr std::array kSpecs = {
-    OptionSpec{"width", 'W', "WIDTH", ""}, OptionSpec{"height", 'H', "HEIGHT", ""},
-    OptionSpec{"output", 'o', "FILE", ""}, OptionSpec{"format", 0, "FORMAT", ""},
-    OptionSpec{"eci", 0, nullptr, ""},     OptionSpec{"verify", 0, nullptr, ""},
-    OptionSpec{"help", 'h', nullptr, ""},
+constexpr std::array kEntries = {
+    OptionEntry{"width", 'W', "WIDTH", ""}, OptionEntry{"height", 'H', "HEIGHT", ""},
+    OptionEntry{"output", 'o', "FILE", ""}, OptionEntry{"format", 0, "FORMAT", ""},
+    OptionEntry{"eci", 0, nullptr, ""},     OptionEntry{"verify", 0, nullptr, ""},
+    OptionEntry{"help", 'h', nullptr, ""},
 };
 
 std::vector<std::string> Split(std::string_view text) {
@@ -48,11 +48,11 @@ std::vector<std::string> Split(std::string_view text) {
 
 void FuzzOptions(std::string_view text) {
   const std::vector<std::string> args = Split(text);
-  const ParsedOptions parsed = ParseOptions(args, kSpecs);
+  const ParsedOptions parsed = ParseOptions(args, kEntries);
   if (!parsed.error.empty()) return;
   for (const auto& [name, value] : parsed.values) {
     bool known = false;
-    for (const OptionSpec& spec : kSpecs) known = known || name == spec.longName;
+    for (const OptionEntry& entry : kEntries) known = known || name == entry.longName;
     Check(known);
   }
   // Operands keep their order and are arguments as given.
@@ -63,7 +63,7 @@ void FuzzOptions(std::string_view text) {
     ++next;
   }
   // A second parse answers the same (the parser keeps no state between calls).
-  const ParsedOptions again = ParseOptions(args, kSpecs);
+  const ParsedOptions again = ParseOptions(args, kEntries);
   Check(again.values == parsed.values && again.operands == parsed.operands);
 }
 
