@@ -151,6 +151,30 @@ TEST_F(Batch, ProgressShowsOnlyOnATerminal) {
   EXPECT_EQ(quiet.err.find('\r'), std::string::npos);
 }
 
+TEST_F(Batch, VerifyReportsEachPictureThatDoesNotReadBack) {
+  // Hundreds of modules squeezed into 30 x 30 pixels cannot decode.
+  const std::string text(400, 'v');
+  std::ofstream(dir_ / "long.txt") << text << "\n\n" << text << "x\n";
+  for (const char* jobs : {"1", "2"}) {
+    const fs::path out = dir_ / (std::string("verify") + jobs);
+    const CliResult result = RunCli({"batch", "-W", "30", "-H", "30", "--verify", "-j", jobs, "-d",
+                                     out.string(), (dir_ / "long.txt").string()});
+    EXPECT_EQ(result.exitCode, 1) << jobs;
+    const std::string first = "vantrel-cli: line 1: \"" + (out / "1.png").string() + "\" does not read back";
+    const std::string third = "vantrel-cli: line 3: \"" + (out / "3.png").string() + "\" does not read back";
+    EXPECT_EQ(result.err.find(first), 0u) << jobs << ": " << result.err;
+    EXPECT_NE(result.err.find(third), std::string::npos) << jobs << ": " << result.err;
+    EXPECT_EQ(Files(out).size(), 2u) << jobs;  // written, then found wanting
+  }
+  const fs::path picture = dir_ / "one.png";
+  const CliResult single =
+      RunCli({"generate", "-W", "30", "-H", "30", "--verify", "-o", picture.string(), text});
+  EXPECT_EQ(single.exitCode, 1);
+  EXPECT_NE(single.err.find("the picture written to \"" + picture.string() + "\" does not read back"),
+            std::string::npos)
+      << single.err;
+}
+
 TEST_F(Batch, GenerateWritesNoBinaryPictureToATerminal) {
   CliRun run;
   run.args = {"generate", "abc"};
