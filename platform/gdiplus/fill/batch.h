@@ -8,11 +8,9 @@
 
 #include "platform/gdiplus/fill/fill_model.h"
 #include "platform/gdiplus/fill/fill_request.h"
+#include "platform/gdiplus/fill/thresholds.h"
 
 namespace vantrel::platform::gdiplus {
-
-// The most distinct paths (list and fill mode) one batch holds.
-constexpr int kSlots = 4;
 
 // Where a path's rectangles land, worked out once for the batch and read by every stripe.
 struct PathSpans {

@@ -107,14 +107,6 @@ struct Slot {
   std::size_t chainValues = 0;
 };
 
-// Chains are only remembered work: past this many values they are dropped and recomputed, so
-// many distinct colours under slowly settling fills cannot take unbounded memory.
-constexpr std::size_t kMaxChainValues = std::size_t{1} << 22;
-
-// Twins are looked for on every kMergeEvery-th fill of a path only: between, a changed node
-// keeps a stale index entry, and look-ups check what they find.
-constexpr std::uint32_t kMergeEvery = 4;
-
 // A remembered class move: a pixel of group `from` (or untouched with colour `raw`) meeting
 // mask `mask` of a slot went to group `to`. Valid while the classes involved keep their colour.
 struct Move {
@@ -155,7 +147,7 @@ class Resolver {
         classLimit_(std::max<std::size_t>(classLimit, 2)),
         groupOf_(static_cast<std::size_t>(box.Width()) * rowCount_, 0),
         groups_(1),
-        moves_(1024) {}
+        moves_(kMoveCacheEntries) {}
 
   int SlotFor(const FillRequest& fill) {
     for (int s = 0; s < static_cast<int>(slots_.size()); ++s) {

@@ -10,6 +10,8 @@
 // painted. Nothing is written until every stripe has resolved.
 #include "platform/gdiplus/fill/recorded_fill.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <exception>
 #include <new>
@@ -136,11 +138,11 @@ class Stripe {
   std::optional<Resolver<std::uint32_t>> wide_;
 };
 
-// As many stripes as there are cores, where the batch is large enough to pay for a thread.
+// As many stripes as the fill may use threads, where the batch is large enough to pay for one.
 int StripesFor(const Box& box, std::size_t fills, int asked) {
   if (asked > 0) return std::min(asked, std::max(box.Height(), 1));
-  if (fills < 64 || box.Height() < 64) return 1;
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  if (fills < kMinFillsForStripes || box.Height() < kMinRowsForStripes) return 1;
+  return FillThreads();
 }
 
 // Runs work(0), ..., work(count - 1) side by side: work(0) on this thread, each other on a
@@ -166,8 +168,8 @@ void Place(timeline::Plan& plan, const PixelView& pixels, int asked) {
   std::size_t parts = 1;
   if (asked > 0) {
     parts = static_cast<std::size_t>(asked);
-  } else if (plan.Rectangles() >= 8192) {
-    parts = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  } else if (plan.Rectangles() >= kMinRectanglesForThreadedPlacing) {
+    parts = static_cast<std::size_t>(FillThreads());
   }
   std::vector<timeline::Plan::Placement> placements(parts);
   SideBySide(parts, [&](std::size_t k) {
@@ -195,6 +197,20 @@ void PaintBatch(const Job& job) {
 }
 
 }  // namespace
+
+int FillThreads() {
+  // The CPUs this thread may run on, not those the machine has: a batch worker that its
+  // parent pinned to one CPU must not start threads of its own.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  int cpus = 0;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    cpus = CPU_COUNT(&allowed);
+  } else {
+    cpus = static_cast<int>(std::thread::hardware_concurrency());  // more CPUs than the set holds
+  }
+  return std::clamp(cpus, 1, kMaxThreads);
+}
 
 void PaintRecordedFills(const PixelView& pixels, std::span<const FillRequest> fills,
                         const RecordedFillOptions& options) {

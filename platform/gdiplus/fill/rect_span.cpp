@@ -44,15 +44,18 @@ std::int64_t CeilWithin(double value, std::int64_t low, std::int64_t high) {
   return truncated + (static_cast<double>(truncated) < value ? 1 : 0);
 }
 
-}  // namespace
+// Whole numbers below this size are whole floats, and their sums and eighths fit 64 bits.
+constexpr float kWholeLimit = 16777216.0f;  // 2^24
 
-AxisSpan SpanOnAxis(double start, double length, int extent) {
-  if (!std::isfinite(start) || !std::isfinite(length) || !(length > 0) || extent < 1) return {};
-  // Covered positions t: start*8 <= t < (start+length)*8, kept within the bitmap.
-  // A start past the end gives a low above the high; an end before the start, the reverse.
-  const std::int64_t lastPosition = 8 * std::int64_t{extent - 1} + 3;
-  const std::int64_t lowPosition = CeilWithin(start * 8, -3, lastPosition + 1);
-  const std::int64_t highPosition = CeilWithin((start + length) * 8, -3, lastPosition + 1) - 1;
+// Whether `value` is a whole number within kWholeLimit (NaN and infinities are not).
+bool Whole(float value, std::int32_t& whole) {
+  if (!(value > -kWholeLimit && value < kWholeLimit)) return false;
+  whole = static_cast<std::int32_t>(value);
+  return static_cast<float>(whole) == value;
+}
+
+// The span of the covered positions lowPosition..highPosition, both kept within the bitmap.
+AxisSpan SpanOfPositions(std::int64_t lowPosition, std::int64_t highPosition) {
   if (lowPosition > highPosition) return {};
   AxisSpan span;
   span.first = static_cast<int>((lowPosition + 4) / 8);
@@ -60,6 +63,33 @@ AxisSpan SpanOnAxis(double start, double length, int extent) {
   span.firstBits = BitsWithin(span.first, lowPosition, highPosition);
   span.lastBits = BitsWithin(span.last, lowPosition, highPosition);
   return span;
+}
+
+// SpanOnAxis for whole numbers: ceil(8 * whole) is 8 * whole.
+AxisSpan SpanOnWholeAxis(std::int64_t start, std::int64_t length, int extent) {
+  if (length <= 0 || extent < 1) return {};
+  const std::int64_t lastPosition = 8 * std::int64_t{extent - 1} + 3;
+  return SpanOfPositions(std::clamp<std::int64_t>(8 * start, -3, lastPosition + 1),
+                         std::clamp<std::int64_t>(8 * (start + length), -3, lastPosition + 1) - 1);
+}
+
+}  // namespace
+
+AxisSpan SpanOnAxis(double start, double length, int extent) {
+  if (!std::isfinite(start) || !std::isfinite(length) || !(length > 0) || extent < 1) return {};
+  // Covered positions t: start*8 <= t < (start+length)*8, kept within the bitmap.
+  // A start past the end gives a low above the high; an end before the start, the reverse.
+  const std::int64_t lastPosition = 8 * std::int64_t{extent - 1} + 3;
+  return SpanOfPositions(CeilWithin(start * 8, -3, lastPosition + 1),
+                         CeilWithin((start + length) * 8, -3, lastPosition + 1) - 1);
+}
+
+RectSpan SpanOfRect(const RectF& rect, int width, int height) {
+  std::int32_t x, y, w, h;
+  if (Whole(rect.x, x) && Whole(rect.y, y) && Whole(rect.width, w) && Whole(rect.height, h)) {
+    return {SpanOnWholeAxis(x, w, width), SpanOnWholeAxis(y, h, height)};
+  }
+  return {SpanOnAxis(rect.x, rect.width, width), SpanOnAxis(rect.y, rect.height, height)};
 }
 
 }  // namespace vantrel::platform::gdiplus

@@ -11,23 +11,6 @@
 namespace vantrel::platform::gdiplus::timeline {
 namespace {
 
-// Rectangles covering more than this many times the box's pixels, all counted, are left to
-// the class resolver, which moves runs of equal pixels at once.
-constexpr double kAreaPerPixel = 4.0;
-
-// Steps a pixel takes on its own before its course is remembered for the pixels after it:
-// few for the first course of its coverage; more where courses are known, since the pixel's
-// colour mostly runs into one of them a little later.
-constexpr std::uint32_t kStepsBeforeFirstCourse = 32;
-constexpr std::uint32_t kStepsBeforeAnotherCourse = 128;
-
-// Remembered courses cost one value a fill each; past these the pixels step on their own.
-constexpr std::size_t kMaxTrajectories = 256;
-constexpr std::size_t kMaxTrajectoryValues = std::size_t{1} << 21;
-
-// Chains are only remembered work: past this many values they are dropped and made again.
-constexpr std::size_t kMaxChainValues = std::size_t{1} << 20;
-
 constexpr std::uint32_t kUntouched = kNone;
 
 }  // namespace
@@ -104,7 +87,7 @@ void Plan::Placed(std::span<const Placement> placements) {
 }
 
 bool Plan::Suits() const {
-  return area_ <= kAreaPerPixel * box_.Width() * box_.Height() + 65536.0;
+  return area_ <= kAreaPerPixel * box_.Width() * box_.Height() + kAreaAllowance;
 }
 
 Resolver::Resolver(const PixelView& pixels, const Box& box, const Plan& plan, int stripe,
@@ -286,8 +269,8 @@ std::uint32_t Resolver::Advance(std::uint32_t raw, std::uint32_t codes, std::uin
     const std::uint32_t patience =
         combo.courses.empty() ? kStepsBeforeFirstCourse : kStepsBeforeAnotherCourse;
     if (steps == patience && to - time > patience &&
-        trajectories_.size() < kMaxTrajectories &&
-        trajectoryValues_ + (end_ - time) < kMaxTrajectoryValues) {
+        trajectories_.size() < kMaxCourses &&
+        trajectoryValues_ + (end_ - time) < kMaxCourseValues) {
       Spend(steps);
       return AddTrajectory(combo, time, raw).values[to - time];
     }

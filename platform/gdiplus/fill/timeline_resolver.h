@@ -91,8 +91,8 @@ struct OverBudget {};
 
 // The steps a stripe may take: perItem for each of its pixels, events and fills, and allowance.
 struct StepBudget {
-  std::size_t perItem = 64;
-  std::size_t allowance = std::size_t{1} << 22;
+  std::size_t perItem = kStepsPerItem;
+  std::size_t allowance = kStepAllowance;
 };
 
 class Resolver {

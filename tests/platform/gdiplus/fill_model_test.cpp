@@ -125,6 +125,35 @@ TEST(FillModel, SpansClipAndRejectDegenerateOrHugeRectangles) {
   EXPECT_EQ(SpanOnAxis(3.2, 0.1, 10).firstBits, 0x00);
 }
 
+// Whole rectangles take an integer path; it must place them exactly as the general rule does,
+// at every edge of the bitmap and up to where floats stop holding every whole number.
+TEST(FillModel, WholeRectanglesLandWhereTheGeneralRulePutsThem) {
+  auto same = [](const AxisSpan& a, const AxisSpan& b) {
+    if (a.Empty() || b.Empty()) return a.Empty() && b.Empty();
+    return a.first == b.first && a.last == b.last && a.firstBits == b.firstBits &&
+           a.lastBits == b.lastBits;
+  };
+  std::vector<float> values;
+  for (int v = -12; v <= 12; ++v) values.push_back(static_cast<float>(v));
+  for (const float big : {8388608.0f, 16777215.0f, 16777216.0f, 16777218.0f, 3e9f, 1e30f}) {
+    values.push_back(big);
+    values.push_back(-big);
+  }
+  values.push_back(-0.0f);
+  values.push_back(0.5f);  // not whole: the general path, for contrast
+  for (const int extent : {1, 2, 7, 10}) {
+    for (const float start : values) {
+      for (const float length : values) {
+        const RectF rect{start, start, length, length};
+        const RectSpan whole = SpanOfRect(rect, extent, extent);
+        const AxisSpan general = SpanOnAxis(start, length, extent);
+        EXPECT_TRUE(same(whole.columns, general) && same(whole.rows, general))
+            << "start " << start << " length " << length << " extent " << extent;
+      }
+    }
+  }
+}
+
 TEST(FillModel, TwentyFourBitPixelsStayOpaqueAndKeepTheirNeighbours) {
   Canvas canvas(3, 1, StoredFormat::Rgb24);
   canvas.memory.assign(canvas.memory.size(), 0x11);
