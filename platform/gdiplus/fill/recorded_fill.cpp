@@ -1,8 +1,9 @@
 // Painting recorded fills without repainting every rectangle of a path at every fill: the
-// pixel timelines of timeline_resolver.h or the pixel classes of class_resolver.h do the work.
+// pixel timelines of timeline_resolver.h or the pixel classes of class_resolver.h do the work
+// (README.md tells the whole way, with a glossary).
 //
-// Paths past kSlots in one run of fills are painted in consecutive batches, each batch
-// starting from the painted pixels.
+// A sequence of fills with more than kSlots slots is painted in consecutive batches, each
+// batch starting from the painted pixels.
 //
 // Pixels never affect one another, so a batch is split into interleaved row stripes (row y
 // belongs to stripe y mod n), each resolved on its own thread with its own classes; every
@@ -31,7 +32,7 @@ namespace {
 using recorded::GroupIdsExhausted;
 using recorded::Resolver;
 
-// How many fills from `begin` share at most kSlots distinct paths.
+// How many fills from `begin` share at most kSlots slots.
 std::size_t BatchEnd(std::span<const FillRequest> fills, std::size_t begin) {
   std::vector<std::pair<const RectList*, GpFillMode>> seen;
   std::size_t end = begin;
@@ -49,8 +50,9 @@ Box SpansOf(const PixelView& pixels, std::span<const FillRequest> fills,
             std::vector<PathSpans>& paths) {
   std::vector<std::size_t> counts;
   for (const FillRequest& fill : fills) {
-    auto found = std::find_if(paths.begin(), paths.end(),
-                              [&](const PathSpans& path) { return path.rects == fill.rects.get(); });
+    auto found = std::find_if(paths.begin(), paths.end(), [&](const PathSpans& path) {
+      return path.rects == fill.rects.get();
+    });
     if (found == paths.end()) {
       paths.push_back({fill.rects.get(), {}});
       counts.push_back(fill.rectCount);
@@ -109,10 +111,10 @@ class Stripe {
       paths = ownPaths_;
     }
     try {
-      Run(narrow_, job, paths, stripe);
+      ResolveByClasses(narrow_, job, paths, stripe);
     } catch (const GroupIdsExhausted&) {
       narrow_.reset();
-      Run(wide_, job, paths, stripe);
+      ResolveByClasses(wide_, job, paths, stripe);
     }
   }
 
@@ -124,11 +126,11 @@ class Stripe {
 
  private:
   template <class PixelId>
-  static void Run(std::optional<Resolver<PixelId>>& resolver, const Job& job,
+  static void ResolveByClasses(std::optional<Resolver<PixelId>>& resolver, const Job& job,
                   std::span<const PathSpans> paths, int stripe) {
     resolver.emplace(job.pixels, job.box, job.batch, paths, stripe, job.stripes, job.classLimit);
     resolver->Reserve(job.batch.back().rectCount + job.batch.size());
-    for (const FillRequest& fill : job.batch) resolver->Run(fill);
+    for (const FillRequest& fill : job.batch) resolver->Paint(fill);
     resolver->PrepareWrite();
   }
 
