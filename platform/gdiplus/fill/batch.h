@@ -2,7 +2,6 @@
 // What both resolvers of the recorded fill share about one batch of fills: the paths'
 // rectangles on the pixel grid, the pixels they can touch, and how a pixel's sample mask for a
 // path reads as coverage.
-#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -33,7 +32,7 @@ struct Box {
 using CoverageCode = std::uint8_t;
 
 inline CoverageCode CodeOf(SampleMask mask) {
-  return static_cast<CoverageCode>(std::popcount(mask & kGridSamples) |
+  return static_cast<CoverageCode>(GridCount(mask) |
                                    ((mask & kCentreSample) ? 0x20 : 0));
 }
 

@@ -65,12 +65,20 @@ AxisSpan SpanOfPositions(std::int64_t lowPosition, std::int64_t highPosition) {
   return span;
 }
 
-// SpanOnAxis for whole numbers: ceil(8 * whole) is 8 * whole.
+// SpanOnAxis for whole numbers. [start, end) covers pixel `start` from its centre on (the
+// centre and the two grid positions after it) and pixel `end` before its centre (the two grid
+// positions before it); pixels cut off by the bitmap's edges are covered wholly.
 AxisSpan SpanOnWholeAxis(std::int64_t start, std::int64_t length, int extent) {
-  if (length <= 0 || extent < 1) return {};
-  const std::int64_t lastPosition = 8 * std::int64_t{extent - 1} + 3;
-  return SpanOfPositions(std::clamp<std::int64_t>(8 * start, -3, lastPosition + 1),
-                         std::clamp<std::int64_t>(8 * (start + length), -3, lastPosition + 1) - 1);
+  const std::int64_t end = start + length;
+  if (length <= 0 || extent < 1 || start >= extent || end < 0) return {};
+  constexpr AxisBits kFromCentre = 0x1C, kBeforeCentre = 0x03;
+  AxisSpan span;
+  span.first = start < 0 ? 0 : static_cast<int>(start);
+  span.firstBits = start < 0 ? kAllAxisBits : kFromCentre;
+  span.last = end >= extent ? extent - 1 : static_cast<int>(end);
+  span.lastBits = end >= extent ? kAllAxisBits : kBeforeCentre;
+  if (span.first == span.last) span.firstBits = span.lastBits = span.firstBits & span.lastBits;
+  return span;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The coverage and compositing rules on hand-worked pixels.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -86,6 +87,27 @@ TEST(FillModel, CompositingRoundsAsDocumented) {
     EXPECT_EQ(CompositeOver(row.destination, row.source, row.coverage), row.expected)
         << std::hex << CompositeOver(row.destination, row.source, row.coverage) << " line "
         << std::dec << row.line;
+  }
+}
+
+// The shortcuts in the hot functions against the documented rules, on every input that matters.
+TEST(FillModel, ShortcutsAgreeWithTheDocumentedRules) {
+  for (SampleMask mask = 0; mask <= kAllSamples; ++mask) {
+    ASSERT_EQ(GridCount(mask), std::popcount(mask & kGridSamples)) << std::hex << mask;
+  }
+  // An opaque colour at full coverage: the formula with keep 0 and gain 4080.
+  for (std::uint32_t channel = 0; channel < 256; ++channel) {
+    const Premultiplied source = 0xFF000000u | channel << 16 | (255 - channel) << 8 | channel / 3;
+    const Premultiplied destinations[] = {0x00000000u, 0xFFFFFFFFu, 0x80402010u,
+                                          channel * 0x01010101u};
+    for (const Premultiplied destination : destinations) {
+      Premultiplied expected = 0;
+      for (int shift = 0; shift < 32; shift += 8) {
+        const std::uint32_t s = (source >> shift) & 0xFF, d = (destination >> shift) & 0xFF;
+        expected |= (s * 16 * 255 + d * (4080 - 255 * 16) + 2040) / 4080 << shift;
+      }
+      ASSERT_EQ(CompositeOver(destination, source, kFullCoverage), expected) << std::hex << source;
+    }
   }
 }
 
