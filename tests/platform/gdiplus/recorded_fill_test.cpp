@@ -145,14 +145,17 @@ void ExpectSameAsEagerForSeed(std::uint32_t seed, OptionsFor optionsFor) {
   const Shapes shapes[] = {Shapes::Grid, Shapes::Whole, Shapes::Fractional, Shapes::Wild};
   const RecordedFillOptions options = optionsFor(seed);
   for (const Shapes shape : shapes) {
-    for (const StoredFormat format : formats) ExpectSameAsEager(seed, shape, format, options);
+    for (const StoredFormat format : formats) {
+      ExpectSameAsEager(seed, shape, format, options);
+      if (::testing::Test::HasFailure()) return;
+    }
   }
 }
 
 // `cases` seeds counting up from firstSeed, unless the environment names others, and the
-// seeds that once failed, by name.
+// seeds that once found a fault, named after it: they run whatever the environment says.
 struct KnownSeed {
-  const char* name;
+  const char* fault;
   std::uint32_t seed;
 };
 
@@ -160,7 +163,7 @@ template <class OptionsFor>
 void ExpectSameAsEagerEverywhere(std::uint32_t firstSeed, std::uint32_t cases,
                                  std::span<const KnownSeed> known, OptionsFor optionsFor) {
   for (const KnownSeed& regression : known) {
-    SCOPED_TRACE(regression.name);
+    SCOPED_TRACE(regression.fault);
     ExpectSameAsEagerForSeed(regression.seed, optionsFor);
   }
   for (const std::uint32_t seed : test_support::Seeds(firstSeed, cases)) {
@@ -173,7 +176,13 @@ TEST(RecordedFill, EqualsEagerOnRandomSequences) {
   // One to three row stripes, each resolver.
   const FillResolver resolvers[] = {FillResolver::Automatic, FillResolver::Classes,
                                     FillResolver::Timeline};
-  ExpectSameAsEagerEverywhere(1, 150, {}, [&](std::uint32_t seed) {
+  // Seeds that found faults made on purpose to try these tests.
+  const KnownSeed known[] = {
+      {"merged with a twin whose state is stale, or moved untouched pixels of another colour", 3},
+      {"copied a row from the one above with other sample bits", 6},
+      {"copied a pixel from its left neighbour of another colour", 1},
+  };
+  ExpectSameAsEagerEverywhere(1, 150, known, [&](std::uint32_t seed) {
     return RecordedFillOptions{.stripes = 1 + static_cast<int>(seed % 3),
                                .resolver = resolvers[seed / 3 % 3]};
   });
@@ -182,7 +191,13 @@ TEST(RecordedFill, EqualsEagerOnRandomSequences) {
 TEST(RecordedFill, EqualsEagerWhenTimelinesRunOutOfSteps) {
   // With a few hundred steps at most, many stripes give up part way, and the classes paint
   // them instead.
-  ExpectSameAsEagerEverywhere(20001, 40, {}, [](std::uint32_t seed) {
+  const KnownSeed known[] = {
+      {"merged with a twin whose state is stale", 20021},
+      {"copied a row from the one above with other sample bits", 20032},
+      {"copied a pixel from its left neighbour of another colour", 20005},
+      {"moved untouched pixels of another colour alike", 20001},
+  };
+  ExpectSameAsEagerEverywhere(20001, 40, known, [](std::uint32_t seed) {
     return RecordedFillOptions{.stripes = 1 + static_cast<int>(seed % 2),
                                .resolver = FillResolver::Timeline,
                                .stepsPerItem = 0,
@@ -191,7 +206,11 @@ TEST(RecordedFill, EqualsEagerWhenTimelinesRunOutOfSteps) {
 }
 
 TEST(RecordedFill, EqualsEagerWhenItsClassesAreCompacted) {
-  ExpectSameAsEagerEverywhere(10001, 40, {}, [](std::uint32_t seed) {
+  const KnownSeed known[] = {
+      {"merged with a twin whose state is stale", 10002},
+      {"moved untouched pixels of another colour alike", 10001},
+  };
+  ExpectSameAsEagerEverywhere(10001, 40, known, [](std::uint32_t seed) {
     return RecordedFillOptions{.classLimit = 2 + seed % 24,
                                .stripes = 1 + static_cast<int>(seed % 2),
                                .resolver = FillResolver::Classes};
