@@ -90,23 +90,30 @@ TEST(FillModel, CompositingRoundsAsDocumented) {
   }
 }
 
-// The shortcuts in the hot functions against the documented rules, on every input that matters.
+// The hot functions' shortcuts against the documented rules, on every input that matters.
 TEST(FillModel, ShortcutsAgreeWithTheDocumentedRules) {
   for (SampleMask mask = 0; mask <= kAllSamples; ++mask) {
     ASSERT_EQ(GridCount(mask), std::popcount(mask & kGridSamples)) << std::hex << mask;
   }
-  // An opaque colour at full coverage: the formula with keep 0 and gain 4080.
-  for (std::uint32_t channel = 0; channel < 256; ++channel) {
-    const Premultiplied source = 0xFF000000u | channel << 16 | (255 - channel) << 8 | channel / 3;
-    const Premultiplied destinations[] = {0x00000000u, 0xFFFFFFFFu, 0x80402010u,
-                                          channel * 0x01010101u};
-    for (const Premultiplied destination : destinations) {
-      Premultiplied expected = 0;
-      for (int shift = 0; shift < 32; shift += 8) {
-        const std::uint32_t s = (source >> shift) & 0xFF, d = (destination >> shift) & 0xFF;
-        expected |= (s * 16 * 255 + d * (4080 - 255 * 16) + 2040) / 4080 << shift;
+  // Compositing, with its shortcut at full opaque coverage, on
+  // every source alpha, coverage and destination, with channels from none to all of the alpha.
+  for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+    const std::uint32_t channels[] = {0, alpha / 3, 2 * alpha / 3, alpha};
+    for (int coverage = 0; coverage <= kFullCoverage; ++coverage) {
+      for (std::uint32_t d = 0; d < 256; ++d) {
+        for (const std::uint32_t c : channels) {
+          const Premultiplied source = alpha << 24 | c << 16 | (alpha - c) << 8 | c / 2;
+          const Premultiplied destination = d << 24 | (255 - d) << 16 | d << 8 | (d * 7 & 0xFF);
+          Premultiplied expected = 0;
+          for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t sc = (source >> shift) & 0xFF, dc = (destination >> shift) & 0xFF;
+            const std::uint32_t k = static_cast<std::uint32_t>(coverage);
+            expected |= (sc * k * 255 + dc * (4080 - alpha * k) + 2040) / 4080 << shift;
+          }
+          ASSERT_EQ(CompositeOver(destination, source, coverage), expected)
+              << std::hex << destination << " " << source << " " << std::dec << coverage;
+        }
       }
-      ASSERT_EQ(CompositeOver(destination, source, kFullCoverage), expected) << std::hex << source;
     }
   }
 }
