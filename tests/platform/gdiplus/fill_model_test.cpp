@@ -95,8 +95,8 @@ TEST(FillModel, ShortcutsAgreeWithTheDocumentedRules) {
   for (SampleMask mask = 0; mask <= kAllSamples; ++mask) {
     ASSERT_EQ(GridCount(mask), std::popcount(mask & kGridSamples)) << std::hex << mask;
   }
-  // Compositing, with its shortcut at full opaque coverage, on
-  // every source alpha, coverage and destination, with channels from none to all of the alpha.
+  // Compositing, with its shortcut at full opaque coverage, on every source alpha, coverage
+  // and destination, with channels from none to all of the alpha.
   for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
     const std::uint32_t channels[] = {0, alpha / 3, 2 * alpha / 3, alpha};
     for (int coverage = 0; coverage <= kFullCoverage; ++coverage) {
