@@ -41,8 +41,8 @@ struct RectSpan {
   bool Empty() const { return columns.Empty() || rows.Empty(); }
 };
 
-inline RectSpan SpanOfRect(const RectF& rect, int width, int height) {
-  return {SpanOnAxis(rect.x, rect.width, width), SpanOnAxis(rect.y, rect.height, height)};
-}
+// A rectangle whose four numbers are whole (Generate's cells) is placed in integer
+// arithmetic, with the same result.
+RectSpan SpanOfRect(const RectF& rect, int width, int height);
 
 }  // namespace vantrel::platform::gdiplus
