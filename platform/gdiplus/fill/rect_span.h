@@ -41,10 +41,9 @@ struct RectSpan {
   bool Empty() const { return columns.Empty() || rows.Empty(); }
 };
 
-inline RectSpan SpanOfRect(const RectF& rect, int width, int height) {
-  // The far corner is x + width rounded to a float, as a path stores it (span lengths are exact).
-  return {SpanOnAxis(rect.x, double{rect.x + rect.width} - rect.x, width),
-          SpanOnAxis(rect.y, double{rect.y + rect.height} - rect.y, height)};
-}
+// A rectangle whose four numbers are whole (Generate's cells) is placed in integer
+// arithmetic, with the same result. The far corner is x + width rounded to a float, as a path
+// stores it, so a rectangle and the same rectangle as a polygon paint alike.
+RectSpan SpanOfRect(const RectF& rect, int width, int height);
 
 }  // namespace vantrel::platform::gdiplus
