@@ -85,8 +85,10 @@ std::string ReadPictureSettings(const ParsedOptions& options, PictureSettings& s
       request.modulePixels || request.terminal || request.format == OutputFormat::Svg;
   if (const auto margin = options.Value("margin")) {
     if (!drawn) return "-m/--margin goes with -s/--module, --format svg or -t/--type";
-    const auto modules = ParseWholeNumber(*margin, 0, kLargestSide);
-    if (!modules) return "bad margin \"" + *margin + "\" (a whole number of modules, 0 to 65535)";
+    const auto modules = ParseWholeNumber(*margin, 0, kLargestMargin);
+    if (!modules)
+      return "bad margin \"" + *margin + "\" (a whole number of modules, 0 to " +
+             std::to_string(kLargestMargin) + ")";
     request.margin = static_cast<std::int32_t>(*modules);
   }
   if ((options.Has("fg") || options.Has("bg")) && !drawn)

@@ -20,7 +20,8 @@ inline constexpr OptionEntry kFormatOption{
 inline constexpr OptionEntry kModuleOption{
     "module", 's', "PX", "crisp picture: whole-pixel modules of PX pixels and a quiet zone"};
 inline constexpr OptionEntry kMarginOption{
-    "margin", 'm', "N", "quiet zone of N modules (default 4; with -s, svg or -t)"};
+    "margin", 'm', "N", "quiet zone of N modules, 0 to 100 (default 4; with -s, svg or -t)"};
+static_assert(kLargestMargin == 100, "the margin's help and manual page say 0 to 100");
 inline constexpr OptionEntry kForegroundOption{"fg", 0, "RRGGBB[AA]",
                                               "dark colour (default 000000; with -s, svg or -t)"};
 inline constexpr OptionEntry kBackgroundOption{"bg", 0, "RRGGBB[AA]",

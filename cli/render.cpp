@@ -4,6 +4,7 @@
 #include "app/generate_picture.h"
 #include "cli/crisp_picture_p.h"
 #include "cli/output_format_p.h"
+#include "cli/picture_failure_p.h"
 #include "cli/request_symbol_p.h"
 #include "cli/svg_document_p.h"
 #include "cli/terminal_symbol_p.h"
@@ -12,7 +13,6 @@ namespace vantrel::cli {
 namespace {
 
 constexpr int kDefaultMargin = 4;
-constexpr int kLargestMargin = 100;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 
@@ -30,10 +30,7 @@ Rendered ExactSizePicture(const RenderRequest& request) {
                                     request.eci};
   std::vector<std::uint8_t> picture =
       app::GeneratePicture(request.content, request.width, request.height, choices);
-  if (picture.empty())
-    return Failed("no picture of " + std::to_string(request.width) + " x " +
-                  std::to_string(request.height) +
-                  " pixels can be made (1 to 65535 a side, at most 268435456 pixels)");
+  if (picture.empty()) return Failed(NoPictureReason(request.width, request.height));
   return {std::move(picture), {}};
 }
 
@@ -46,7 +43,10 @@ Rendered CrispOutput(const encoder::SymbolModel& model, const RenderRequest& req
                   " pixels is too large (at most 16384 a side)");
   std::vector<std::uint8_t> picture =
       CrispPicture(model, layout, FormatIdentifier(request.format));
-  if (picture.empty()) return Failed("the graphics library made no picture");
+  if (picture.empty()) {
+    const auto pixels = static_cast<std::int32_t>(side);
+    return Failed(NoPictureReason(pixels, pixels));
+  }
   return {std::move(picture), {}};
 }
 
