@@ -120,10 +120,12 @@ void ExpectUniformModules(const platform::DecodedPicture& picture, const Matrix&
                           std::uint32_t dark, std::uint32_t light) {
   ASSERT_EQ(picture.width, grid.side * scale);
   ASSERT_EQ(picture.height, grid.side * scale);
+  // A pixel without alpha has no colour to compare.
+  const auto seen = [](std::uint32_t argb) { return argb >> 24 == 0 ? 0u : argb; };
   int wrong = 0;
   for (int y = 0; y < picture.height; ++y)
     for (int x = 0; x < picture.width; ++x)
-      wrong += PixelAt(picture, x, y) != (grid.at(y / scale, x / scale) ? dark : light);
+      wrong += seen(PixelAt(picture, x, y)) != seen(grid.at(y / scale, x / scale) ? dark : light);
   EXPECT_EQ(wrong, 0);
 }
 
