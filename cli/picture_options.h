@@ -23,9 +23,9 @@ inline constexpr OptionEntry kMarginOption{
     "margin", 'm', "N", "quiet zone of N modules, 0 to 100 (default 4; with -s, svg or -t)"};
 static_assert(kLargestMargin == 100, "the margin's help and manual page say 0 to 100");
 inline constexpr OptionEntry kForegroundOption{"fg", 0, "RRGGBB[AA]",
-                                              "dark colour (default 000000; with -s, svg or -t)"};
+                                              "dark colour (default 000000; with -s, svg or -t ansi)"};
 inline constexpr OptionEntry kBackgroundOption{"bg", 0, "RRGGBB[AA]",
-                                              "light colour (default FFFFFF; with -s, svg or -t)"};
+                                              "light colour (default FFFFFF; with -s, svg or -t ansi)"};
 inline constexpr OptionEntry kLevelOption{"level", 'l', "L|M|Q|H",
                                          "error correction level (default H)"};
 inline constexpr OptionEntry kEciOption{"eci", 0, nullptr,
