@@ -285,6 +285,11 @@ TEST_F(Program, VerifyFailsOnAPictureThatCannotDecode) {
   EXPECT_EQ(roomy.err, "");
   const CliResult svg = RunCli({"generate", "--format", "svg", "--verify", "-l", "L", "--eci", "é" + text});
   EXPECT_EQ(svg.exitCode, 0) << svg.err;
+  // Version 40 at two pixels a module, which ZXing reads only at another size.
+  const CliResult largest =
+      RunCli({"generate", "-s", "2", "-l", "L", "--verify", "-o", (dir_ / "v40.png").string(), "-"},
+             std::string(2900, 'a'));
+  EXPECT_EQ(largest.exitCode, 0) << largest.err;
 }
 
 TEST_F(Program, BatchWritesSvgAndOtherFormatsAndVerifiesThem) {
