@@ -22,10 +22,10 @@ inline constexpr OptionEntry kModuleOption{
 inline constexpr OptionEntry kMarginOption{
     "margin", 'm', "N", "quiet zone of N modules, 0 to 100 (default 4; with -s, svg or -t)"};
 static_assert(kLargestMargin == 100, "the margin's help and manual page say 0 to 100");
-inline constexpr OptionEntry kForegroundOption{"fg", 0, "RRGGBB[AA]",
-                                              "dark colour (default 000000; with -s, svg or -t ansi)"};
-inline constexpr OptionEntry kBackgroundOption{"bg", 0, "RRGGBB[AA]",
-                                              "light colour (default FFFFFF; with -s, svg or -t ansi)"};
+inline constexpr OptionEntry kForegroundOption{
+    "fg", 0, "RRGGBB[AA]", "dark colour (default 000000; with -s, svg or -t ansi)"};
+inline constexpr OptionEntry kBackgroundOption{
+    "bg", 0, "RRGGBB[AA]", "light colour (default FFFFFF; with -s, svg or -t ansi)"};
 // batch writes no file named by the user and draws nothing in a terminal.
 inline constexpr OptionEntry kBatchFormatOption{"format", 0, "FORMAT",
                                                "png, svg, jpeg, bmp, gif or tiff (default png)"};

@@ -34,8 +34,18 @@ Rendered ExactSizePicture(const RenderRequest& request) {
   return {std::move(picture), {}};
 }
 
+// JPEG and BMP are written without alpha, each pixel in its colour. Drawn opaque, a
+// see-through colour keeps its colour instead of losing it in the bitmap's premultiplied
+// storage (a clear white background would be written black).
+std::uint32_t AsWritten(std::uint32_t argb, OutputFormat format) {
+  const bool keepsAlpha = format != OutputFormat::Jpeg && format != OutputFormat::Bmp;
+  return keepsAlpha ? argb : argb | 0xFF000000;
+}
+
 Rendered CrispOutput(const encoder::SymbolModel& model, const RenderRequest& request, int margin) {
-  const CrispLayout layout{*request.modulePixels, margin, request.foreground, request.background};
+  const CrispLayout layout{*request.modulePixels, margin,
+                           AsWritten(request.foreground, request.format),
+                           AsWritten(request.background, request.format)};
   const std::int64_t side = CrispSide(model, layout);
   // The graphics layer's limit of 2^28 pixels.
   if (side > 16384)

@@ -253,6 +253,9 @@ TEST_F(Program, FormatsByExtensionAreReadByTheirLibraries) {
       {__LINE__, "no-extension", true, {}, OutputFormat::Png},
       {__LINE__, "j.png", false, {"--format", "tiff"}, OutputFormat::Tiff},
       {__LINE__, "k.gif", true, {"--format=bmp"}, OutputFormat::Bmp},
+      // A see-through background where the format keeps no alpha: its colour, not black.
+      {__LINE__, "l.BMP", true, {"--bg", "FFFFFF00"}, OutputFormat::Bmp},
+      {__LINE__, "m.jpeg", true, {"--bg", "FFFFFF00"}, OutputFormat::Jpeg},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
