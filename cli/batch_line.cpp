@@ -4,7 +4,6 @@
 #include <new>
 
 #include "cli/output_file.h"
-#include "cli/picture.h"
 #include "cli/render.h"
 
 namespace vantrel::cli {
@@ -14,7 +13,7 @@ std::string MakeLine(const BatchPlan& plan, const BatchItem& item) {
   RenderRequest request = plan.settings.request;
   request.content = item.content;
   const Rendered rendered = Render(request);
-  if (!rendered.error.empty()) return ExplainRenderError(request, rendered.error);
+  if (!rendered.error.empty()) return rendered.error;
   std::string path = plan.folder;
   path += std::to_string(item.number);
   path += plan.extension;

@@ -3,7 +3,6 @@
 #include "cli/commands.h"
 #include "cli/content_input.h"
 #include "cli/output_file.h"
-#include "cli/picture.h"
 #include "cli/picture_options.h"
 #include "cli/render.h"
 #include "cli/standard_output.h"
@@ -37,7 +36,7 @@ int RunGenerate(std::span<const std::string> args) {
   request.content = text.bytes;
 
   const Rendered rendered = Render(request);
-  if (!rendered.error.empty()) return Failure(ExplainRenderError(request, rendered.error));
+  if (!rendered.error.empty()) return Failure(rendered.error);
   if (toStandardOutput) {
     const std::string_view bytes(reinterpret_cast<const char*>(rendered.bytes.data()),
                                  rendered.bytes.size());

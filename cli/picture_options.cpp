@@ -68,6 +68,11 @@ std::string ReadPictureSettings(const ParsedOptions& options, PictureSettings& s
       return "-t/--type draws one character per module: -W, -H, -s and --format do not go with it";
     if (options.Has("verify")) return "--verify reads pictures back, not terminal text";
   }
+  // An SVG document is as large as its modules, whole pixels each with -s; a size for the
+  // window's picture would be dropped.
+  if (sized && request.format == OutputFormat::Svg)
+    return "an SVG document is sized by its modules: -W/--width and -H/--height do not go with "
+           "it (-s/--module PX gives its size in pixels)";
 
   if (const auto module = options.Value("module")) {
     if (sized)
@@ -85,12 +90,17 @@ std::string ReadPictureSettings(const ParsedOptions& options, PictureSettings& s
       request.modulePixels || request.terminal || request.format == OutputFormat::Svg;
   if (const auto margin = options.Value("margin")) {
     if (!drawn) return "-m/--margin goes with -s/--module, --format svg or -t/--type";
-    const auto modules = ParseWholeNumber(*margin, 0, kLargestSide);
-    if (!modules) return "bad margin \"" + *margin + "\" (a whole number of modules, 0 to 65535)";
+    const auto modules = ParseWholeNumber(*margin, 0, kLargestMargin);
+    if (!modules)
+      return "bad margin \"" + *margin + "\" (a whole number of modules, 0 to " +
+             std::to_string(kLargestMargin) + ")";
     request.margin = static_cast<std::int32_t>(*modules);
   }
   if ((options.Has("fg") || options.Has("bg")) && !drawn)
-    return "--fg and --bg go with -s/--module, --format svg or -t/--type";
+    return "--fg and --bg go with -s/--module, --format svg or -t ansi";
+  // Half blocks are drawn in the terminal's own colours.
+  if ((options.Has("fg") || options.Has("bg")) && request.terminal == TerminalStyle::Utf8)
+    return "-t utf8 draws in the terminal's own colours: --fg and --bg go with -t ansi";
   std::string error;
   if (const auto fg = Colour(options, "fg", error)) request.foreground = *fg;
   if (const auto bg = Colour(options, "bg", error)) request.background = *bg;

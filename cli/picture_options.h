@@ -20,11 +20,21 @@ inline constexpr OptionEntry kFormatOption{
 inline constexpr OptionEntry kModuleOption{
     "module", 's', "PX", "crisp picture: whole-pixel modules of PX pixels and a quiet zone"};
 inline constexpr OptionEntry kMarginOption{
-    "margin", 'm', "N", "quiet zone of N modules (default 4; with -s, svg or -t)"};
-inline constexpr OptionEntry kForegroundOption{"fg", 0, "RRGGBB[AA]",
-                                              "dark colour (default 000000; with -s, svg or -t)"};
-inline constexpr OptionEntry kBackgroundOption{"bg", 0, "RRGGBB[AA]",
-                                              "light colour (default FFFFFF; with -s, svg or -t)"};
+    "margin", 'm', "N", "quiet zone of N modules, 0 to 100 (default 4; with -s, svg or -t)"};
+static_assert(kLargestMargin == 100, "the margin's help and manual page say 0 to 100");
+inline constexpr OptionEntry kForegroundOption{
+    "fg", 0, "RRGGBB[AA]", "dark colour (default 000000; with -s, svg or -t ansi)"};
+inline constexpr OptionEntry kBackgroundOption{
+    "bg", 0, "RRGGBB[AA]", "light colour (default FFFFFF; with -s, svg or -t ansi)"};
+// batch writes no file named by the user and draws nothing in a terminal.
+inline constexpr OptionEntry kBatchFormatOption{"format", 0, "FORMAT",
+                                               "png, svg, jpeg, bmp, gif or tiff (default png)"};
+inline constexpr OptionEntry kBatchMarginOption{
+    "margin", 'm', "N", "quiet zone of N modules, 0 to 100 (default 4; with -s or svg)"};
+inline constexpr OptionEntry kBatchForegroundOption{"fg", 0, "RRGGBB[AA]",
+                                                   "dark colour (default 000000; with -s or svg)"};
+inline constexpr OptionEntry kBatchBackgroundOption{
+    "bg", 0, "RRGGBB[AA]", "light colour (default FFFFFF; with -s or svg)"};
 inline constexpr OptionEntry kLevelOption{"level", 'l', "L|M|Q|H",
                                          "error correction level (default H)"};
 inline constexpr OptionEntry kEciOption{"eci", 0, nullptr,

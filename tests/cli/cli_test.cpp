@@ -108,8 +108,16 @@ TEST(Cli, UsageErrorsExitWithTwo) {
       {__LINE__, {"generate", "-t", "utf8", "--verify", "abc"}, "not terminal text"},
       {__LINE__, {"generate", "-m", "2", "abc"}, "-m/--margin goes with"},
       {__LINE__, {"generate", "-s", "2", "-m", "-1", "abc"}, "bad margin"},
+      // Wider than the renderer draws: refused with the command line, not after it.
+      {__LINE__, {"generate", "--format=svg", "-m", "101", "abc"}, "bad margin \"101\" (a whole number of modules, 0 to 100)"},
+      {__LINE__, {"batch", "-s", "1", "--margin=65535", "list"}, "bad margin"},
       {__LINE__, {"generate", "--fg", "FF0000", "abc"}, "--fg and --bg go with"},
       {__LINE__, {"generate", "-s", "2", "--bg", "blue", "abc"}, "bad colour \"blue\""},
+      // Options that the chosen output would drop.
+      {__LINE__, {"generate", "-t", "utf8", "--fg", "FF0000", "abc"}, "--fg and --bg go with -t ansi"},
+      {__LINE__, {"generate", "--format", "svg", "-W", "300", "abc"}, "-W/--width and -H/--height do not go with it"},
+      {__LINE__, {"batch", "-H", "64", "--format=svg", "list"}, "-W/--width and -H/--height do not go with it"},
+      {__LINE__, {"generate", "-o", "x.SVG", "--height=64", "abc"}, "an SVG document is sized by its modules"},
       {__LINE__, {"generate", "--eci=1", "abc"}, "option --eci takes no value"},
       {__LINE__, {"generate", "-o", "", "abc"}, "empty output file name"},
       {__LINE__, {"batch", "-j", "0", "list"}, "bad number of jobs \"0\""},

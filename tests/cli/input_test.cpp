@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "tests/cli/run_cli.h"
 
@@ -122,17 +123,46 @@ TEST(CliInput, ContentMustBeNonEmptyUtf8) {
   EXPECT_EQ(good.exitCode, 0) << good.err;
 }
 
+// Every picture, the window's and the crisp one, from generate and from batch's workers.
 TEST(CliInput, RunningOutOfMemoryIsSaid) {
   if (UnderAddressSanitizer())
     GTEST_SKIP() << "AddressSanitizer cannot start under an address-space limit";
-  CliRun run;
-  run.args = {"generate", "-W", "16384", "-H", "16384", "-o", "/tmp/vantrel-oom.png", "abc"};
-  run.addressSpaceMb = 800;
-  const CliResult result = RunCli(run);
-  EXPECT_EQ(result.exitCode, 1) << "signal " << result.signal;
-  EXPECT_NE(result.err.find("memory ran out"), std::string::npos) << result.err;
-  EXPECT_EQ(result.err.find("1 to 65535 a side"), std::string::npos) << result.err;
-  EXPECT_FALSE(fs::exists("/tmp/vantrel-oom.png"));
+  const std::string folder =
+      fs::temp_directory_path() / ("vantrel-oom-" + std::to_string(getpid()));
+  fs::create_directories(folder);
+  const std::string list = folder + "/list.txt";
+  std::ofstream(list) << "abc\n";
+  struct Case {
+    int line;
+    std::vector<std::string> args;
+    const char* message;
+  };
+  // "abc" is 21 modules: with the quiet zone 29, at 560 pixels 16240 a side.
+  const Case cases[] = {
+      {__LINE__,
+       {"generate", "-W", "16384", "-H", "16384", "-o", folder + "/x.png", "abc"},
+       "memory ran out making a picture of 16384 x 16384 pixels"},
+      {__LINE__,
+       {"generate", "-s", "560", "-o", folder + "/x.png", "abc"},
+       "memory ran out making a picture of 16240 x 16240 pixels"},
+      {__LINE__,
+       {"batch", "-j", "1", "-s", "560", "--format", "bmp", "-d", folder, list},
+       "line 1: memory ran out making a picture of 16240 x 16240 pixels"},
+      {__LINE__,
+       {"batch", "-j", "2", "-W", "16384", "-H", "16384", "-d", folder, list},
+       "line 1: memory ran out making a picture of 16384 x 16384 pixels"},
+  };
+  for (const Case& c : cases) {
+    CliRun run;
+    run.args = c.args;
+    run.addressSpaceMb = 800;
+    const CliResult result = RunCli(run);
+    EXPECT_EQ(result.exitCode, 1) << "line " << c.line << ": signal " << result.signal;
+    EXPECT_NE(result.err.find(c.message), std::string::npos)
+        << "line " << c.line << ": " << result.err;
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+  fs::remove_all(folder);
 }
 
 }  // namespace
