@@ -4,8 +4,7 @@
 #include <string>
 
 #include "app/argb_from_rgb.h"
-#include "app/number_text.h"
-#include "app/text_cutting.h"
+#include "app/cell_list_reading.h"
 #include "graphics/graphics_wrap.h"
 #include "graphics/image_wrap.h"
 #include "graphics/path_wrap.h"
@@ -20,7 +19,6 @@ namespace {
 constexpr std::int32_t kSmoothingAntiAlias = 4;
 constexpr std::int32_t kInterpolationHighQualityBicubic = 7;
 constexpr std::int32_t kCompositingHighQuality = 2;
-constexpr std::string_view kCellPattern = R"((\d+(\.\d+)?)\,(\d+(\.\d+)?)\,(\w{4,5})\|)";
 
 }  // namespace
 
@@ -58,21 +56,12 @@ std::vector<std::uint8_t> GeneratePicture(std::string_view content, std::int32_t
 
     cellList =
         script::RunEncoderScript(content, width, height, choices.correctLevel, choices.eci);
-    const std::int32_t moduleWidth = TextToInteger(TextBetween(cellList, "width", "height"));
-    const std::int32_t moduleHeight = TextToInteger(TextBetween(cellList, "height", "+"));
-    cellList = TextAfterLast(cellList, "+");
-
-    matcher->Match(kCellPattern, cellList);
-    const std::int32_t count = matcher->MatchCount();
-    for (std::int32_t i = 1; i <= count; ++i) {
-      const bool dark = matcher->SubMatchText(i, 5) == "true";
-      const std::int32_t x = TextToInteger(matcher->SubMatchText(i, 1));
-      const std::int32_t y = TextToInteger(matcher->SubMatchText(i, 3));
-      graphics::PathWrap& path = dark ? darkPath : lightPath;
-      path.AddRectangle(static_cast<float>(x), static_cast<float>(y),
-                        static_cast<float>(moduleWidth), static_cast<float>(moduleHeight));
-      context.FillPath(dark ? darkBrush : lightBrush, path);
-    }
+    ReadCellList(*matcher, cellList, [&](const CellArea& cell) {
+      graphics::PathWrap& path = cell.dark ? darkPath : lightPath;
+      path.AddRectangle(static_cast<float>(cell.x), static_cast<float>(cell.y),
+                        static_cast<float>(cell.width), static_cast<float>(cell.height));
+      context.FillPath(cell.dark ? darkBrush : lightBrush, path);
+    });
 
     picture = bitmap.SaveToBytes(choices.format);
 

@@ -1,36 +1,33 @@
 // cells [-W WIDTH] [-H HEIGHT] TEXT: the encoder's cell list, as the window's Generate reads it.
-#include "cli/arguments.h"
 #include "cli/commands.h"
+#include "cli/content_input.h"
+#include "cli/picture_size.h"
+#include "cli/standard_output.h"
 #include "encoder/entry.h"
 
 namespace vantrel::cli {
 
 int RunCells(std::span<const std::string> args) {
-  const ParsedArguments parsed = ParseArguments(args, "WH");
-  if (!parsed.error.empty()) return UsageError("cells", parsed.error);
+  ParsedOptions parsed;
+  if (const auto exit = ParseCommandLine("cells", args, parsed)) return *exit;
   if (parsed.operands.size() != 1)
     return UsageError("cells", parsed.operands.empty() ? "missing TEXT" : "too many arguments");
-
-  double sizes[2] = {256, 256};
-  const char letters[2] = {'W', 'H'};
-  for (int i = 0; i < 2; ++i) {
-    const auto option = parsed.options.find(letters[i]);
-    if (option == parsed.options.end()) continue;
-    const std::optional<double> size = ParseSize(option->second);
-    if (!size) return UsageError("cells", "bad size \"" + option->second + "\"");
-    sizes[i] = *size;
-  }
-  const std::optional<std::string> text = ReadText(parsed.operands[0]);
-  if (!text) return Failure("cannot read standard input");
+  // The sizes generate would use, whole numbers as the window makes them.
+  const PictureSize size = SizeFromOptions(parsed.Value("width"), parsed.Value("height"));
+  const ContentText text = ReadContent(parsed.operands[0]);
+  if (!text.error.empty()) return Failure("cannot read standard input: " + text.error);
+  if (const std::string problem = ContentProblem(text.bytes, text.truncated); !problem.empty())
+    return Failure(problem);
 
   std::string list;
   try {
-    list = encoder::test(ToContent(*text), sizes[0], sizes[1]);
+    list = encoder::test(ToContent(text.bytes), size.width, size.height);
   } catch (const encoder::EncoderError& error) {
     return Failure(error.what());
   }
   list += '\n';
-  return WriteOutput(list) ? kExitOk : Failure("cannot write standard output");
+  const std::string error = WriteStandardOutput(list);
+  return error.empty() ? kExitOk : Failure(error);
 }
 
 }  // namespace vantrel::cli

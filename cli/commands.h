@@ -1,9 +1,12 @@
 #pragma once
 // The commands of vantrel-cli. A command is one function in its own file and one row of the
-// table in commands.cpp.
+// table in commands.cpp, which also holds its options and its help.
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+
+#include "cli/options.h"
 
 namespace vantrel::cli {
 
@@ -16,8 +19,10 @@ using CommandFunction = int (*)(std::span<const std::string> args);
 
 struct Command {
   std::string_view name;
-  std::string_view usage;  // the arguments, after the name
-  std::string_view summary;
+  std::string_view usage;    // after the name
+  std::string_view summary;  // one line for the overview
+  std::string_view details;  // more for the command's --help; may be empty
+  std::span<const OptionEntry> options;
   CommandFunction run;
 };
 
@@ -27,9 +32,15 @@ int RunGenerate(std::span<const std::string> args);
 int RunBatch(std::span<const std::string> args);
 
 std::span<const Command> Commands();
+const Command& CommandNamed(std::string_view name);
 
-// Runs the command named by args[0].
+// Runs the command named by args[0]; "--help", "--version" and "help [COMMAND]" answer here.
 int Dispatch(std::span<const std::string> args);
+
+// Parses a command's arguments. Nothing when the command goes on with `parsed`; otherwise the
+// exit code: its help was shown (0), or the command line is wrong (2, reported).
+std::optional<int> ParseCommandLine(std::string_view command, std::span<const std::string> args,
+                                    ParsedOptions& parsed);
 
 // Writes "vantrel-cli: message" and the command's usage to standard error; returns
 // kExitUsage.

@@ -4,6 +4,7 @@
 #include "app/generate_picture.h"
 #include "cli/crisp_picture_p.h"
 #include "cli/output_format_p.h"
+#include "cli/picture_failure_p.h"
 #include "cli/request_symbol_p.h"
 #include "cli/svg_document_p.h"
 #include "cli/terminal_symbol_p.h"
@@ -12,7 +13,6 @@ namespace vantrel::cli {
 namespace {
 
 constexpr int kDefaultMargin = 4;
-constexpr int kLargestMargin = 100;
 constexpr std::uint32_t kBlack = 0xFF000000;
 constexpr std::uint32_t kWhite = 0xFFFFFFFF;
 
@@ -30,15 +30,22 @@ Rendered ExactSizePicture(const RenderRequest& request) {
                                     request.eci};
   std::vector<std::uint8_t> picture =
       app::GeneratePicture(request.content, request.width, request.height, choices);
-  if (picture.empty())
-    return Failed("no picture of " + std::to_string(request.width) + " x " +
-                  std::to_string(request.height) +
-                  " pixels can be made (1 to 65535 a side, at most 268435456 pixels)");
+  if (picture.empty()) return Failed(NoPictureReason(request.width, request.height));
   return {std::move(picture), {}};
 }
 
+// JPEG and BMP are written without alpha, each pixel in its colour. Drawn opaque, a
+// see-through colour keeps its colour instead of losing it in the bitmap's premultiplied
+// storage (a clear white background would be written black).
+std::uint32_t AsWritten(std::uint32_t argb, OutputFormat format) {
+  const bool keepsAlpha = format != OutputFormat::Jpeg && format != OutputFormat::Bmp;
+  return keepsAlpha ? argb : argb | 0xFF000000;
+}
+
 Rendered CrispOutput(const encoder::SymbolModel& model, const RenderRequest& request, int margin) {
-  const CrispLayout layout{*request.modulePixels, margin, request.foreground, request.background};
+  const CrispLayout layout{*request.modulePixels, margin,
+                           AsWritten(request.foreground, request.format),
+                           AsWritten(request.background, request.format)};
   const std::int64_t side = CrispSide(model, layout);
   // The graphics layer's limit of 2^28 pixels.
   if (side > 16384)
@@ -46,7 +53,10 @@ Rendered CrispOutput(const encoder::SymbolModel& model, const RenderRequest& req
                   " pixels is too large (at most 16384 a side)");
   std::vector<std::uint8_t> picture =
       CrispPicture(model, layout, FormatIdentifier(request.format));
-  if (picture.empty()) return Failed("the graphics library made no picture");
+  if (picture.empty()) {
+    const auto pixels = static_cast<std::int32_t>(side);
+    return Failed(NoPictureReason(pixels, pixels));
+  }
   return {std::move(picture), {}};
 }
 

@@ -22,6 +22,9 @@ OutputFormat FormatByPath(std::string_view path);
 // "RRGGBB" or "RRGGBBAA" (hex, any case) as an ARGB value; nothing when malformed.
 std::optional<std::uint32_t> ParseColour(std::string_view text);
 
+// The widest quiet zone drawn, in modules; the option parser refuses wider ones.
+inline constexpr std::int32_t kLargestMargin = 100;
+
 struct RenderRequest {
   std::string_view content;             // UTF-8, the bytes as given
   OutputFormat format = OutputFormat::Png;
@@ -48,8 +51,8 @@ struct Rendered {
 // than dropped. SVG has width and height in pixels only with modulePixels. Terminal text
 // takes no format, size or module pixels; Ansi takes the colours, Utf8 is light blocks on
 // a dark screen. Errors: content beyond the level's capacity, a level other than L/M/Q/H,
-// modulePixels below 1, a margin outside 0 to 100, a crisp side beyond 16384 pixels, an
-// exact size that makes no picture.
+// modulePixels below 1, a margin outside 0 to kLargestMargin, a crisp side beyond 16384
+// pixels, a size that makes no picture (memory that ran out said as such).
 Rendered Render(const RenderRequest& request);
 
 // Empty when `bytes`, the output of `request` (the picture in `format`, the SVG document

@@ -82,6 +82,37 @@ std::optional<GreyPicture> PictureOf(std::span<const std::uint8_t> bytes,
   return GreyOf(*decoded);
 }
 
+ZXing::Result ReadGrey(const GreyPicture& picture) {
+  const ZXing::ImageView image(picture.grey.data(), picture.width, picture.height,
+                               ZXing::ImageFormat::Lum);
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::QRCode);
+  hints.setTryHarder(true);
+  return ZXing::ReadBarcode(image, hints);
+}
+
+GreyPicture Doubled(const GreyPicture& picture) {
+  GreyPicture doubled{2 * picture.width, 2 * picture.height, {}};
+  doubled.grey.resize(static_cast<std::size_t>(doubled.width) * doubled.height);
+  for (int y = 0; y < doubled.height; ++y)
+    for (int x = 0; x < doubled.width; ++x)
+      doubled.grey[static_cast<std::size_t>(y) * doubled.width + x] =
+          picture.grey[static_cast<std::size_t>(y / 2) * picture.width + x / 2];
+  return doubled;
+}
+
+// ZXing misses some version 40 symbols at exactly two pixels a module that it reads at every
+// other size. A scanner sees a picture at the size it is shown, so a small picture that does
+// not read is read once more at twice its size (anti-aliased pictures too fine to read stay
+// unreadable at that size).
+ZXing::Result ReadQrCode(const GreyPicture& picture) {
+  constexpr int kLargestDoubled = 2048;
+  ZXing::Result result = ReadGrey(picture);
+  if (!result.isValid() && picture.width <= kLargestDoubled && picture.height <= kLargestDoubled)
+    result = ReadGrey(Doubled(picture));
+  return result;
+}
+
 }  // namespace
 
 std::string VerifyPicture(std::span<const std::uint8_t> bytes, const RenderRequest& request) {
@@ -90,12 +121,7 @@ std::string VerifyPicture(std::span<const std::uint8_t> bytes, const RenderReque
     if (request.terminal) return "the terminal text cannot be read back as a symbol";
     return "the picture cannot be read as " + std::string(FileKind(request.format));
   }
-  const ZXing::ImageView image(picture->grey.data(), picture->width, picture->height,
-                               ZXing::ImageFormat::Lum);
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::QRCode);
-  hints.setTryHarder(true);
-  const ZXing::Result result = ZXing::ReadBarcode(image, hints);
+  const ZXing::Result result = ReadQrCode(*picture);
   if (!result.isValid()) return "no QR code can be read from the picture";
 
   const std::vector<std::uint8_t> expected = CarriedBytes(request);

@@ -25,10 +25,13 @@ function(vantrel_shared_libraries_in directory out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/platform/gdiplus graphics_libraries)
-# A library of the folder that needs another one finds it beside itself.
-set_target_properties(${graphics_libraries} PROPERTIES INSTALL_RPATH "$ORIGIN")
-install(TARGETS ${graphics_libraries}
+# The graphics library, its Qt module and the picture readers' module.
+vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/platform private_libraries)
+# None needs another by name (the core opens its module by full path), so none gets a run
+# path: a build run path padded for an install one would hold empty entries, which the
+# loader reads as the working folder.
+set_target_properties(${private_libraries} PROPERTIES SKIP_BUILD_RPATH ON INSTALL_RPATH "")
+install(TARGETS ${private_libraries}
   LIBRARY DESTINATION ${VANTREL_PRIVATE_LIBDIR}
   RUNTIME DESTINATION ${VANTREL_PRIVATE_LIBDIR})
 

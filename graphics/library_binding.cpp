@@ -26,7 +26,8 @@ Binding& State() {
 }
 
 [[noreturn]] void Fail(const char* function, bool libraryMissing) {
-  const BindingFailure failure{State().libraryName, function, libraryMissing};
+  BindingFailure failure{State().libraryName, function, libraryMissing, {}};
+  if (libraryMissing) failure.triedPaths = platform::LibrarySearchPaths(failure.library);
   State().handler(failure);
   std::exit(EXIT_FAILURE);
 }
@@ -35,8 +36,17 @@ Binding& State() {
 
 std::string BindingFailure::Message() const {
   if (libraryMissing) {
+    std::string tried;
+    for (std::size_t i = 0; i < triedPaths.size(); ++i) {
+      tried += i == 0 ? "" : i + 1 == triedPaths.size() ? " and " : ", ";
+      tried += triedPaths[i];
+    }
+    if (!triedPaths.empty() && triedPaths.back().find('/') == std::string::npos) {
+      tried += " on the system's search path";
+    }
     return "Fatal error: the library " + library + " cannot be loaded, so its function " +
-           function + " cannot be called.";
+           function + " cannot be called" + (tried.empty() ? "" : " (tried " + tried + ")") +
+           ".";
   }
   return "Fatal error: the function " + function + " cannot be found in the library " +
          library + ".";

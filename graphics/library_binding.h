@@ -5,6 +5,7 @@
 // with a non-zero exit code.
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/loader/library_loader.h"
 
@@ -17,7 +18,9 @@ struct BindingFailure {
   std::string function;
   // True when the library itself could not be loaded, false when it lacks the function.
   bool libraryMissing = false;
-  // One line that names both, for standard error or a message box.
+  // Where a missing library was looked for, in order.
+  std::vector<std::string> triedPaths;
+  // One line that names both (and the places tried), for standard error or a message box.
   std::string Message() const;
 };
 

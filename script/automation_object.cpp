@@ -1,21 +1,59 @@
 #include "script/automation_object.h"
 
 #include <array>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <type_traits>
 #include <span>
 #include <vector>
 
 #include "platform/automation/bstr.h"
-#include "platform/automation/com_runtime.h"
 #include "platform/automation/variant.h"
+#include "platform/classes/class_registry.h"
 #include "script/ansi_text.h"
 
 namespace vantrel::script {
 
 using namespace platform;
 
+// The ids under which the members of one class were found, by the name as callers spell it.
+// The class is known by its type description, which is held so that its address cannot name
+// another class while it is cached. An object without one gets the shared uncached entry.
+class MemberIds {
+ public:
+  explicit MemberIds(ComPtr<ITypeInfo> type) : type_(std::move(type)) {}
+
+  ITypeInfo* Type() const { return type_.Get(); }
+  bool Find(std::string_view name, DISPID& id) const {
+    for (const auto& [known, knownId] : ids_) {
+      if (known.size() == name.size() && std::memcmp(known.data(), name.data(), name.size()) == 0)
+        return id = knownId, true;
+    }
+    return false;
+  }
+  void Add(std::string_view name, DISPID id) {
+    if (type_) ids_.emplace_back(name, id);
+  }
+
+ private:
+  ComPtr<ITypeInfo> type_;
+  std::vector<std::pair<std::string, DISPID>> ids_;
+};
+
 namespace {
+
+// One cache per thread: objects stay in the apartment (thread) that made them.
+MemberIds& ClassIdsOf(IDispatch& dispatch) {
+  thread_local MemberIds uncached{ComPtr<ITypeInfo>()};
+  thread_local std::vector<std::unique_ptr<MemberIds>> classes;
+  ITypeInfo* type = nullptr;
+  if (FAILED(dispatch.GetTypeInfo(0, LOCALE_USER_DEFAULT, &type)) || type == nullptr) return uncached;
+  ComPtr<ITypeInfo> held = ComPtr<ITypeInfo>::Adopt(type);
+  for (const std::unique_ptr<MemberIds>& known : classes)
+    if (known->Type() == type) return *known;
+  return *classes.emplace_back(std::make_unique<MemberIds>(std::move(held)));
+}
 
 // The UTF-16 form of a name that MemberName could not prepare (long or not ASCII).
 class WideName {
@@ -45,11 +83,14 @@ class ArgumentList {
       if (count_ - 1 - i < 32 && arguments[i].Borrow(slot)) {
         borrowed_ |= 1u << (count_ - 1 - i);
       } else if (FAILED(arguments[i].ToVariant(slot))) {
-        failed_ = true;
+        failed_ = owns_ = true;
+      } else {
+        owns_ = owns_ || VariantOwnsData(slot);
       }
     }
   }
   ~ArgumentList() {
+    if (!owns_) return;  // numbers and lent strings only: nothing to free
     VARIANT* slots = Slots();
     for (std::size_t i = 0; i < count_; ++i)
       if (!(i < 32 && (borrowed_ & (1u << i))) && VariantOwnsData(slots[i]))
@@ -71,6 +112,7 @@ class ArgumentList {
   alignas(VARIANT) unsigned char inline_[kInline * sizeof(VARIANT)];
   std::vector<VARIANT> heap_;
   std::uint32_t borrowed_ = 0;  // slots that alias the caller's string
+  bool owns_ = false;           // some slot holds a string or reference of its own
   bool failed_ = false;
 };
 
@@ -78,11 +120,34 @@ HRESULT InvokeByName(const AutomationObject& object, const MemberName& member, W
                      std::span<const Argument> arguments, VARIANT& result) {
   IDispatch* dispatch = object.Interface();
   if (dispatch == nullptr) return E_POINTER;
-  WideName name(member);
-  LPOLESTR names[] = {name.Get()};
+  MemberIds*& classIds = object.ClassIds();
+  if (classIds == nullptr) classIds = &ClassIdsOf(*dispatch);
   DISPID id = DISPID_UNKNOWN;
-  HRESULT hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-  if (FAILED(hr)) return hr;
+  if (!classIds->Find(member.Ansi(), id)) {
+    WideName name(member);
+    LPOLESTR names[] = {name.Get()};
+    if (const HRESULT hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+        FAILED(hr))
+      return hr;
+    classIds->Add(member.Ansi(), id);
+  }
+
+  if (arguments.size() == 1 && !(flags & DISPATCH_PROPERTYPUT)) {
+    // An index or a subject: the common case of a hot loop, without the general list.
+    VARIANT slot;
+    const bool lent = arguments[0].Borrow(slot);
+    if (!lent && FAILED(arguments[0].ToVariant(slot))) {
+      VariantClear(&slot);
+      return DISP_E_TYPEMISMATCH;
+    }
+    DISPPARAMS params;
+    params.rgvarg = &slot;
+    params.cArgs = 1;
+    const HRESULT hr = dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &result,
+                                        nullptr, nullptr);
+    if (!lent && VariantOwnsData(slot)) VariantClear(&slot);
+    return hr;
+  }
 
   ArgumentList list(arguments);
   if (list.Failed()) return DISP_E_TYPEMISMATCH;

@@ -1,6 +1,8 @@
 #pragma once
 // Late-bound automation calls. Every call resolves its member by name on the object's
-// dispatch interface and asks for a result of one kind:
+// dispatch interface (once per class and spelling, where the object describes its class with
+// type information; the id found is then reused for every object of that class) and asks for
+// a result of one kind:
 //   void                      none
 //   double                    number (coerced to VT_R8)
 //   std::string               text (coerced to VT_BSTR, then to ANSI)
@@ -23,6 +25,8 @@
 
 namespace vantrel::script {
 
+class MemberIds;
+
 // A reference to one automation object, or nothing. Copying adds a reference.
 class AutomationObject {
  public:
@@ -31,10 +35,17 @@ class AutomationObject {
       : dispatch_(std::move(dispatch)) {}
 
   platform::IDispatch* Interface() const { return dispatch_.Get(); }
-  void Reset() { dispatch_.Reset(); }
+  void Reset() {
+    dispatch_.Reset();
+    classIds_ = nullptr;
+  }
+  // The member ids of the object's class, looked up on the first call through this
+  // reference; null until then.
+  MemberIds*& ClassIds() const { return classIds_; }
 
  private:
   platform::ComPtr<platform::IDispatch> dispatch_;
+  mutable MemberIds* classIds_ = nullptr;
 };
 
 // A member name as the caller gives it (ANSI) and, when it is short ASCII, as the dispatch

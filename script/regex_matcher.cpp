@@ -68,6 +68,7 @@ std::size_t AnsiLengthOfPrefix(std::u16string_view text, std::size_t units) {
 RegexMatcher::RegexMatcher() { CoInitialize(nullptr); }
 
 RegexMatcher::~RegexMatcher() {
+  ForgetKeptMatch();
   Clear(regexp_);
   Clear(matches_);
   subject_.Clear();
@@ -78,6 +79,7 @@ bool RegexMatcher::Match(std::string_view pattern, std::string_view subject,
                          std::optional<bool> caseSensitive, std::optional<bool> multiline,
                          std::optional<bool> global, std::optional<bool> quoteMarker) {
   const bool ignoreCase = !caseSensitive.value_or(false);
+  ForgetKeptMatch();
   Clear(regexp_);
   Clear(matches_);
   subject_.Clear();
@@ -131,19 +133,31 @@ std::string RegexMatcher::MatchText(std::int32_t index, std::int32_t* position) 
 
 std::string RegexMatcher::SubMatchText(std::int32_t index, std::int32_t group,
                                        std::int32_t* position) {
-  AutomationObject match =
-      GetProperty<AutomationObject>(matches_, kItem, static_cast<double>(index) - 1);
-  AutomationObject groups = GetProperty<AutomationObject>(match, kSubMatches);
+  KeepMatch(index);
   const ScopedVariant value =
-      GetProperty<ScopedVariant>(groups, kItem, static_cast<double>(group) - 1);
+      GetProperty<ScopedVariant>(keptGroups_, kItem, static_cast<double>(group) - 1);
   std::string text = VariantToText(value.Get());
   if (position != nullptr) {
-    const std::int32_t firstIndex = TruncateToInt32(GetProperty<double>(match, kFirstIndex));
-    *position = IsEmpty(groups) ? -1 : BytePosition(text, firstIndex);
+    const std::int32_t firstIndex = TruncateToInt32(GetProperty<double>(keptMatch_, kFirstIndex));
+    *position = IsEmpty(keptGroups_) ? -1 : BytePosition(text, firstIndex);
   }
-  Clear(match);
-  Clear(groups);
   return text;
+}
+
+void RegexMatcher::KeepMatch(std::int32_t index) {
+  if (index == keptIndex_ && keptIndex_ != 0) return;
+  // Released first, so that the collection can reuse the view it handed out.
+  ForgetKeptMatch();
+  keptMatch_ = GetProperty<AutomationObject>(matches_, kItem, static_cast<double>(index) - 1);
+  keptGroups_ = GetProperty<AutomationObject>(keptMatch_, kSubMatches);
+  // A failed read is not kept: asking again may succeed once memory is back.
+  if (!IsEmpty(keptGroups_)) keptIndex_ = index;
+}
+
+void RegexMatcher::ForgetKeptMatch() {
+  keptIndex_ = 0;
+  Clear(keptGroups_);
+  Clear(keptMatch_);
 }
 
 std::int32_t RegexMatcher::SubMatchCount() {

@@ -45,11 +45,21 @@ class RegexMatcher {
  private:
   // The byte offset of text in the subject, searched from the given UTF-16 index on.
   std::int32_t BytePosition(const std::string& text, std::int32_t firstIndex);
+  // Makes match `index` (1-based) and its groups the kept ones, asking the collection only
+  // when another match was kept before.
+  void KeepMatch(std::int32_t index);
+  void ForgetKeptMatch();
 
   AutomationObject regexp_;
   AutomationObject matches_;
   platform::ScopedVariant subject_;
   std::optional<std::string> subjectAnsi_;  // the subject back in ANSI, made on first need
+  // A caller reads several groups of one match in a row: the match and its groups stay
+  // until another match is read or the collection goes. The collection never changes, so
+  // what they answer is what fetching them again would answer.
+  std::int32_t keptIndex_ = 0;  // 0: none kept
+  AutomationObject keptMatch_;
+  AutomationObject keptGroups_;
 };
 
 }  // namespace vantrel::script

@@ -1,14 +1,17 @@
 // Generate's painting sequence on the flat interface: session, bitmap, context with its three
 // settings, two brushes, two paths, one AddPathRectangle + FillPath per cell, then the PNG
-// into a memory stream. The eager reference paints the same cells for comparison.
+// into a memory stream. The recorded fill alone, and the eager reference, paint the same cells
+// for comparison.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "platform/gdiplus/fill/eager_fill.h"
+#include "platform/gdiplus/fill/recorded_fill.h"
 #include "platform/gdiplus/gdiplus_flat.h"
 #include "platform/memory/global_memory.h"
 #include "platform/memory/stream_on_hglobal.h"
@@ -112,7 +115,40 @@ BENCHMARK(Generate)
     ->ArgNames({"modules", "side"})
     ->Args({177, 256})
     ->Args({177, 2048})
+    ->Args({37, 256})
     ->Args({21, 256})
+    ->Unit(benchmark::kMillisecond);
+
+// The recorded fill alone on Generate's fills, from a zeroed bitmap: what a batch of small
+// pictures (37 modules: a 50-byte URL at level H) spends in the fill. `threads`: 1 as in a
+// batch worker pinned to one CPU, 0 as the fill chooses.
+void RecordedFill(benchmark::State& state) {
+  const int modules = static_cast<int>(state.range(0));
+  const int side = static_cast<int>(state.range(1));
+  const Symbol symbol = MakeSymbol(modules, side, side);
+  auto dark = std::make_shared<RectList>(), light = std::make_shared<RectList>();
+  std::vector<FillRequest> fills;
+  for (const Cell& cell : symbol.cells) {
+    auto& path = cell.dark ? dark : light;
+    path->push_back({cell.x, cell.y, symbol.moduleWidth, symbol.moduleHeight});
+    fills.push_back({path, path->size(), FillModeAlternate, cell.dark ? 0xFF000000u : 0xFFFFFFFFu,
+                     true});
+  }
+  std::vector<std::uint8_t> memory(static_cast<std::size_t>(side) * side * 4);
+  const PixelView pixels{memory.data(), side, side, side * 4, StoredFormat::Argb32};
+  const RecordedFillOptions options{.stripes = static_cast<int>(state.range(2))};
+  for (auto _ : state) {
+    std::fill(memory.begin(), memory.end(), 0);
+    PaintRecordedFills(pixels, fills, options);
+    benchmark::DoNotOptimize(memory.data());
+  }
+}
+BENCHMARK(RecordedFill)
+    ->ArgNames({"modules", "side", "threads"})
+    ->Args({177, 256, 0})
+    ->Args({177, 256, 1})
+    ->Args({37, 256, 1})
+    ->Args({21, 256, 1})
     ->Unit(benchmark::kMillisecond);
 
 // The plain fill on the same cells: every FillPath repaints its path's rectangles so far.

@@ -1,119 +1,93 @@
-// Generate's painting sequence through the wrappers, from session start to the PNG bytes,
-// for the cells the encoder gives.
+// Generate's painting sequence through the wrappers, from session start to the PNG bytes, for
+// the cell list the encoder script gives, read by Generate's own reading (the matcher's work
+// is part of the time).
 #include <benchmark/benchmark.h>
-#include <sys/resource.h>
+#include <malloc.h>
 #include <unistd.h>
 
-#include <charconv>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "encoder/entry.h"
+#include "app/cell_list_reading.h"
 #include "graphics/graphics_wrap.h"
 #include "graphics/image_wrap.h"
 #include "graphics/path_wrap.h"
 #include "graphics/session.h"
 #include "graphics/solid_brush_wrap.h"
+#include "script/regex_matcher.h"
+#include "script/run_encoder_script.h"
 
 namespace {
 
 using namespace vantrel::graphics;
+using vantrel::app::CellArea;
+using vantrel::app::ReadCellList;
+using vantrel::script::RegexMatcher;
 
-struct Cell {
-  int x;
-  int y;
-  bool dark;
-};
-
-struct Symbol {
-  int moduleWidth = 0;
-  int moduleHeight = 0;
-  std::vector<Cell> cells;
-};
-
-// The whole-number part of a decimal text, as Generate reads it.
-int LeadingInteger(std::string_view text) {
-  int value = 0;
-  std::from_chars(text.data(), text.data() + text.size(), value);
-  return value;
+std::size_t CellCount(const std::string& cellList) {
+  RegexMatcher matcher;
+  std::string cells = cellList;
+  std::size_t count = 0;
+  ReadCellList(matcher, cells, [&](const CellArea&) { ++count; });
+  return count;
 }
 
-// Reads "width<W>height<H>+x,y,word|..." as Generate does.
-Symbol ReadCellList(std::string_view list) {
-  Symbol symbol;
-  const auto width = list.find("width");
-  const auto height = list.find("height");
-  const auto plus = list.find('+');
-  if (width == std::string_view::npos || height == std::string_view::npos ||
-      plus == std::string_view::npos) {
-    return symbol;
+// As Generate paints, from the encoder script's text on.
+std::vector<std::uint8_t> Paint(const std::string& scriptResult, int width, int height) {
+  // Made before the session and gone after it, as in Generate.
+  std::optional<RegexMatcher> matcher;
+  std::string cellList;
+  std::vector<std::uint8_t> png;
+  {
+    ImageWrap bitmap;
+    GraphicsWrap context;
+    SolidBrushWrap darkBrush, lightBrush;
+    PathWrap darkPath, lightPath;
+    matcher.emplace();
+    StartGraphicsSession();
+    bitmap.CreateBitmap(width, height);
+    context.FromImage(bitmap);
+    context.SetSmoothingMode(4);
+    context.SetInterpolationMode(7);
+    context.SetCompositingQuality(2);
+    darkBrush.Create(0xFF000000);
+    lightBrush.Create(0xFFFFFFFF);
+    darkPath.Create();
+    lightPath.Create();
+    cellList = scriptResult;
+    ReadCellList(*matcher, cellList, [&](const CellArea& cell) {
+      PathWrap& path = cell.dark ? darkPath : lightPath;
+      path.AddRectangle(static_cast<float>(cell.x), static_cast<float>(cell.y),
+                        static_cast<float>(cell.width), static_cast<float>(cell.height));
+      context.FillPath(cell.dark ? darkBrush : lightBrush, path);
+    });
+    png = bitmap.SaveToBytes(kPngFormat);
+    bitmap.Dispose();
+    context.Delete();
+    darkBrush.Delete();
+    lightBrush.Delete();
+    darkPath.Delete();
+    lightPath.Delete();
+    StopGraphicsSession();
   }
-  symbol.moduleWidth = LeadingInteger(list.substr(width + 5));
-  symbol.moduleHeight = LeadingInteger(list.substr(height + 6));
-  std::string_view entries = list.substr(plus + 1);
-  while (!entries.empty()) {
-    const auto end = entries.find('|');
-    std::string_view entry = entries.substr(0, end);
-    const auto first = entry.find(',');
-    const auto second = entry.find(',', first + 1);
-    symbol.cells.push_back({LeadingInteger(entry.substr(0, first)),
-                            LeadingInteger(entry.substr(first + 1)),
-                            entry.substr(second + 1) == "true"});
-    if (end == std::string_view::npos) break;
-    entries.remove_prefix(end + 1);
-  }
-  return symbol;
-}
-
-Symbol SymbolFor(const std::u16string& content, int width, int height) {
-  return ReadCellList(vantrel::encoder::test(content, width, height));
-}
-
-std::vector<std::uint8_t> Paint(const Symbol& symbol, int width, int height) {
-  ImageWrap bitmap;
-  GraphicsWrap context;
-  SolidBrushWrap darkBrush, lightBrush;
-  PathWrap darkPath, lightPath;
-  StartGraphicsSession();
-  bitmap.CreateBitmap(width, height);
-  context.FromImage(bitmap);
-  context.SetSmoothingMode(4);
-  context.SetInterpolationMode(7);
-  context.SetCompositingQuality(2);
-  darkBrush.Create(0xFF000000);
-  lightBrush.Create(0xFFFFFFFF);
-  darkPath.Create();
-  lightPath.Create();
-  const auto w = static_cast<float>(symbol.moduleWidth);
-  const auto h = static_cast<float>(symbol.moduleHeight);
-  for (const Cell& cell : symbol.cells) {
-    PathWrap& path = cell.dark ? darkPath : lightPath;
-    path.AddRectangle(static_cast<float>(cell.x), static_cast<float>(cell.y), w, h);
-    context.FillPath(cell.dark ? darkBrush : lightBrush, path);
-  }
-  std::vector<std::uint8_t> png = bitmap.SaveToBytes(kPngFormat);
-  bitmap.Dispose();
-  context.Delete();
-  darkBrush.Delete();
-  lightBrush.Delete();
-  darkPath.Delete();
-  lightPath.Delete();
-  StopGraphicsSession();
+  cellList = std::string();
+  matcher.reset();
   return png;
 }
 
-void PaintSymbol(benchmark::State& state, const std::u16string& content, std::size_t cells) {
+void PaintSymbol(benchmark::State& state, const std::string& content, std::size_t cells) {
   const int size = static_cast<int>(state.range(0));
-  const Symbol symbol = SymbolFor(content, size, size);
-  if (symbol.cells.size() != cells) {
+  const std::string scriptResult = vantrel::script::RunEncoderScript(content, size, size);
+  if (CellCount(scriptResult) != cells) {
     state.SkipWithError("unexpected cell count");
     return;
   }
   std::size_t bytes = 0;
   for (auto _ : state) {
-    const auto png = Paint(symbol, size, size);
+    const auto png = Paint(scriptResult, size, size);
     bytes = png.size();
     benchmark::DoNotOptimize(png.data());
   }
@@ -121,40 +95,59 @@ void PaintSymbol(benchmark::State& state, const std::u16string& content, std::si
   state.counters["png_bytes"] = static_cast<double>(bytes);
 }
 
-// Resident bytes now, and the most the process has had resident.
-long ResidentBytes() {
-  long total = 0, resident = 0;
-  std::ifstream("/proc/self/statm") >> total >> resident;
-  return resident * sysconf(_SC_PAGESIZE);
-}
-long PeakResidentBytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss * 1024;
+// A field of /proc/self/status in bytes ("VmRSS", "VmHWM"), or -1.
+long StatusBytes(std::string_view field) {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with(field) && line.size() > field.size() && line[field.size()] == ':') {
+      return std::stol(line.substr(field.size() + 1)) * 1024;
+    }
+  }
+  return -1;
 }
 
+// Sets the process's peak resident size back to what is resident now.
+bool ResetPeak() { return static_cast<bool>(std::ofstream("/proc/self/clear_refs") << "5"); }
+
 // What one painting of the largest symbol holds at its peak beyond what was resident before,
-// counted in bitmaps of the picture's size. Registered first: the peak is the process's own,
-// so no larger run may come before it.
+// counted in bitmaps of the picture's size; measured afresh in every repetition.
 void BM_GeneratePaintMemory(benchmark::State& state) {
   const int size = static_cast<int>(state.range(0));
-  const Symbol symbol = SymbolFor(std::u16string(1273, u'a'), size, size);
+  // Large blocks always come from and go back to the system, so that memory kept by malloc
+  // after one painting cannot hide what the next one needs.
+  mallopt(M_MMAP_THRESHOLD, 128 * 1024);
+  const std::string scriptResult =
+      vantrel::script::RunEncoderScript(std::string(1273, 'a'), size, size);
   // A small painting first, so that loading the graphics library and its codecs is not counted.
-  benchmark::DoNotOptimize(Paint(SymbolFor(u"abc", 64, 64), 64, 64).data());
-  const long before = ResidentBytes();
-  for (auto _ : state) benchmark::DoNotOptimize(Paint(symbol, size, size).data());
-  const double bitmap = 4.0 * size * size;
-  state.counters["peak_bitmaps"] = static_cast<double>(PeakResidentBytes() - before) / bitmap;
+  benchmark::DoNotOptimize(
+      Paint(vantrel::script::RunEncoderScript("abc", 64, 64), 64, 64).data());
+  double peakBitmaps = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    malloc_trim(0);
+    if (!ResetPeak()) {
+      state.SkipWithError("the peak resident size cannot be reset (/proc/self/clear_refs)");
+      break;
+    }
+    const long before = StatusBytes("VmRSS");
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(Paint(scriptResult, size, size).data());
+    state.PauseTiming();
+    const long peak = StatusBytes("VmHWM");
+    peakBitmaps = static_cast<double>(peak - before) / (4.0 * size * size);
+    state.ResumeTiming();
+  }
+  state.counters["peak_bitmaps"] = peakBitmaps;
 }
 BENCHMARK(BM_GeneratePaintMemory)->Arg(2048)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_GeneratePaintVersion40(benchmark::State& state) {
   // 1,273 bytes, the most a version-40 symbol holds at level H.
-  PaintSymbol(state, std::u16string(1273, u'a'), 177u * 177u);
+  PaintSymbol(state, std::string(1273, 'a'), 177u * 177u);
 }
 BENCHMARK(BM_GeneratePaintVersion40)->Arg(256)->Arg(2048)->Unit(benchmark::kMillisecond);
 
-void BM_GeneratePaintAbc(benchmark::State& state) { PaintSymbol(state, u"abc", 21u * 21u); }
+void BM_GeneratePaintAbc(benchmark::State& state) { PaintSymbol(state, "abc", 21u * 21u); }
 BENCHMARK(BM_GeneratePaintAbc)->Arg(256)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "platform/automation/com_runtime.h"
 #include "platform/automation/scoped_variant.h"
 #include "platform/automation/variant.h"
+#include "platform/classes/class_registry.h"
 #include "platform/regexp/regexp_errors.h"
 #include "tests/support/variant_values.h"
 

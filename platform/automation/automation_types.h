@@ -123,7 +123,16 @@ struct EXCEPINFO {
   SCODE scode = 0;
 };
 
-class ITypeInfo;
+// An object's type description. The stand-in offers only name lookup; each class has one
+// type description that lives as long as the process, so its address identifies the class
+// and every object of it answers a name with the same id.
+class ITypeInfo : public IUnknown {
+ public:
+  virtual HRESULT GetIDsOfNames(const LPOLESTR* names, UINT count, DISPID* ids) = 0;
+
+ protected:
+  ~ITypeInfo() = default;
+};
 
 class IDispatch : public IUnknown {
  public:
@@ -140,6 +149,8 @@ class IDispatch : public IUnknown {
 
 inline constexpr IID IID_NULL{};
 inline constexpr IID IID_IDispatch{0x00020400, 0x0000, 0x0000,
+                                   {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
+inline constexpr IID IID_ITypeInfo{0x00020401, 0x0000, 0x0000,
                                    {0xC0, 0, 0, 0, 0, 0, 0, 0x46}};
 
 }  // namespace vantrel::platform

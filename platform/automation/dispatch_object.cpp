@@ -99,6 +99,45 @@ void SetObject(VARIANT& result, ComPtr<IDispatch> object) {
   result.pdispVal = object.Detach();
 }
 
+const Member* MemberTable::Find(DISPID id) const {
+  for (const Member& member : members_)
+    if (member.id == id) return &member;
+  return nullptr;
+}
+
+HRESULT MemberTable::QueryInterface(REFIID iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  if (iid == IID_IUnknown || iid == IID_ITypeInfo) {
+    *object = static_cast<ITypeInfo*>(this);
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+HRESULT MemberTable::GetIDsOfNames(const LPOLESTR* names, UINT count, DISPID* ids) {
+  if (names == nullptr || ids == nullptr || count == 0) return E_INVALIDARG;
+  // Names after the first would be parameter names; none of the members has named parameters.
+  for (UINT k = 1; k < count; ++k) ids[k] = DISPID_UNKNOWN;
+  ids[0] = DISPID_UNKNOWN;
+  if (names[0] == nullptr) return DISP_E_UNKNOWNNAME;
+  // Callers mostly spell a name as declared, so an exact pass comes first.
+  const OLECHAR* asked = names[0];
+  for (const Member& member : members_) {
+    if (member.name[0] == asked[0] && NameMatches<false>(member.name, asked)) {
+      ids[0] = member.id;
+      return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+    }
+  }
+  for (const Member& member : members_) {
+    if (NameMatches<true>(member.name, asked)) {
+      ids[0] = member.id;
+      return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
+    }
+  }
+  return DISP_E_UNKNOWNNAME;
+}
+
 HRESULT DispatchObject::QueryInterface(REFIID iid, void** object) {
   if (object == nullptr) return E_POINTER;
   if (iid == IID_IUnknown || iid == IID_IDispatch) {
@@ -124,39 +163,23 @@ ULONG DispatchObject::Release() {
 
 HRESULT DispatchObject::GetTypeInfoCount(UINT* count) {
   if (count == nullptr) return E_POINTER;
-  *count = 0;
+  *count = 1;
   return S_OK;
 }
 
-HRESULT DispatchObject::GetTypeInfo(UINT, LCID, ITypeInfo** info) {
-  if (info != nullptr) *info = nullptr;
-  return E_NOTIMPL;
+HRESULT DispatchObject::GetTypeInfo(UINT index, LCID, ITypeInfo** info) {
+  if (info == nullptr) return E_POINTER;
+  *info = nullptr;
+  if (index != 0) return DISP_E_BADINDEX;
+  // The table is const only as far as this object is concerned; its count never changes.
+  *info = const_cast<MemberTable*>(&Members());
+  return S_OK;
 }
 
 HRESULT DispatchObject::GetIDsOfNames(REFIID iid, const LPOLESTR* names, UINT count, LCID,
                                       DISPID* ids) {
   if (!IsNullIid(iid)) return DISP_E_UNKNOWNINTERFACE;
-  if (names == nullptr || ids == nullptr || count == 0) return E_INVALIDARG;
-  // Names after the first would be parameter names; none of the members has named parameters.
-  for (UINT k = 1; k < count; ++k) ids[k] = DISPID_UNKNOWN;
-  ids[0] = DISPID_UNKNOWN;
-  if (names[0] == nullptr) return DISP_E_UNKNOWNNAME;
-  // Callers mostly spell a name as declared, so an exact pass comes first.
-  const std::span<const Member> members = Members();
-  const OLECHAR* asked = names[0];
-  for (const Member& member : members) {
-    if (member.name[0] == asked[0] && NameMatches<false>(member.name, asked)) {
-      ids[0] = member.id;
-      return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
-    }
-  }
-  for (const Member& member : members) {
-    if (NameMatches<true>(member.name, asked)) {
-      ids[0] = member.id;
-      return count == 1 ? S_OK : DISP_E_UNKNOWNNAME;
-    }
-  }
-  return DISP_E_UNKNOWNNAME;
+  return const_cast<MemberTable&>(Members()).GetIDsOfNames(names, count, ids);
 }
 
 HRESULT DispatchObject::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARAMS* params,
@@ -165,13 +188,7 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARA
   if (params == nullptr || (params->cArgs > 0 && params->rgvarg == nullptr)) return E_INVALIDARG;
   if (argumentError != nullptr) *argumentError = 0;
 
-  const Member* member = nullptr;
-  for (const Member& candidate : Members()) {
-    if (candidate.id == id) {
-      member = &candidate;
-      break;
-    }
-  }
+  const Member* member = Members().Find(id);
   if (member == nullptr) return DISP_E_MEMBERNOTFOUND;
 
   Action action;

@@ -1,6 +1,7 @@
 #pragma once
 // A base for the runtime's objects: reference counting, IDispatch over a table of members
-// looked up by name ignoring ASCII case, and OLE's leniency about the form of a call: a
+// looked up by name ignoring ASCII case (the table is the class's type description, so a
+// caller may resolve a name once per class), and OLE's leniency about the form of a call: a
 // property may be read with a method call and a method called through a property get
 // (the member is invoked in the form it is declared in); a put needs a writable property.
 //
@@ -25,6 +26,24 @@ struct Member {
   std::u16string_view name;
   DISPID id;
   MemberForm form;
+};
+
+// A class's members and its type description. Each class declares one with static storage
+// and answers it from Members() for every object; its reference count is a formality.
+class MemberTable final : public ITypeInfo {
+ public:
+  constexpr explicit MemberTable(std::span<const Member> members) : members_(members) {}
+
+  std::span<const Member> Entries() const { return members_; }
+  const Member* Find(DISPID id) const;
+
+  HRESULT QueryInterface(REFIID iid, void** object) override;
+  ULONG AddRef() override { return 1; }
+  ULONG Release() override { return 1; }
+  HRESULT GetIDsOfNames(const LPOLESTR* names, UINT count, DISPID* ids) override;
+
+ private:
+  std::span<const Member> members_;
 };
 
 // The arguments of one call, in call order (DISPPARAMS keeps them reversed).
@@ -77,7 +96,7 @@ class DispatchObject : public IDispatch {
   // True when the one reference left is the caller's: nobody else can observe a change.
   bool HasSingleReference() const { return owner_ == nullptr && references_ == 1; }
 
-  virtual std::span<const Member> Members() const = 0;
+  virtual const MemberTable& Members() const = 0;
   // For Put the new value is the last argument. result is empty on entry.
   virtual HRESULT InvokeMember(DISPID id, Action action, const Arguments& arguments,
                                VARIANT& result) = 0;

@@ -24,7 +24,9 @@
 // Statuses beyond InvalidParameter: an encoder CLSID that is not listed answers
 // UnknownImageFormat; a locked bitmap, or GdipSaveAdd without a multi-page save, WrongState;
 // a stream or file that fails to take the bytes Win32Error (AccessDenied for permissions);
-// exhausted memory OutOfMemory. No exception leaves the library.
+// exhausted memory OutOfMemory. No exception leaves the library. Saving BMP, and GIF of more
+// than 256 colours, needs the companion module libvantrel-gdiplus-qt.so beside the library;
+// without it those saves answer GenericError and everything else works.
 // Encoder parameters: JPEG takes EncoderQuality (Long, 0-100, default 75); TIFF takes
 // EncoderCompression, EncoderColorDepth (1, 8 grey, 24, 32) and EncoderSaveFlag; the others
 // take only EncoderSaveFlag, and ignore it. Any other parameter answers InvalidParameter.

@@ -36,7 +36,9 @@ std::vector<std::filesystem::path> SearchFolders() {
   std::vector<std::filesystem::path> folders;
   if (auto here = ExecutableFolder(); !here.empty()) {
     folders.push_back(here);
-    folders.push_back(here / ".." / "lib");
+    // An installed tree keeps our libraries private, beside bin/, wherever it was moved.
+    folders.push_back((here / ".." / "lib" / "vantrel").lexically_normal());
+    folders.push_back((here / ".." / "lib").lexically_normal());
   }
 #ifdef VANTREL_BUILD_LIB_DIR
   folders.emplace_back(VANTREL_BUILD_LIB_DIR);
@@ -67,21 +69,26 @@ std::string LibraryFileName(std::string_view name) {
   return "libvantrel-" + stem + ".so";
 }
 
+std::vector<std::string> LibrarySearchPaths(std::string_view name) {
+  const std::string file = LibraryFileName(name);
+  std::vector<std::string> paths;
+  if (file.find('/') == std::string::npos) {
+    for (const auto& folder : SearchFolders()) paths.push_back((folder / file).string());
+  }
+  paths.push_back(file);
+  return paths;
+}
+
 HMODULE LoadLibraryA(const char* name) {
   if (name == nullptr || *name == 0) return nullptr;
-  const std::string file = LibraryFileName(name);
+  const std::vector<std::string> paths = LibrarySearchPaths(name);
   void* handle = nullptr;
-  if (file.find('/') != std::string::npos) {
-    handle = Open(file);
-  } else {
-    for (const auto& folder : SearchFolders()) {
-      std::error_code error;
-      const auto candidate = folder / file;
-      if (std::filesystem::is_regular_file(candidate, error)) handle = Open(candidate.string());
-      if (handle != nullptr) break;
-    }
-    if (handle == nullptr) handle = Open(file);
+  for (std::size_t i = 0; i + 1 < paths.size() && handle == nullptr; ++i) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(paths[i], error)) handle = Open(paths[i]);
   }
+  // A path as given, or the bare file name for the system's search.
+  if (handle == nullptr) handle = Open(paths.back());
   if (handle == nullptr) return nullptr;
   std::lock_guard lock(Modules().mutex);
   ++Modules().loads[handle];

@@ -16,7 +16,8 @@ struct CanonicalUnitTable {
   char16_t operator[](char16_t unit) const { return canonical[unit]; }
 };
 
-// Made on first use from the Unicode data of ICU, then shared and never changed.
+// Made on first use from ICU's Unicode data, kept in case_ranges.inc; then shared and never
+// changed.
 const CanonicalUnitTable& CanonicalUnits();
 
 }  // namespace vantrel::platform

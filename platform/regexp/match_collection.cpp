@@ -9,10 +9,11 @@ constexpr Member kMembers[] = {
     {u"Item", kItem, MemberForm::ReadOnlyProperty},
     {u"Count", kCount, MemberForm::ReadOnlyProperty},
 };
+const MemberTable kTable{kMembers};
 
 }  // namespace
 
-std::span<const Member> MatchCollection::Members() const { return kMembers; }
+const MemberTable& MatchCollection::Members() const { return kTable; }
 
 HRESULT MatchCollection::InvokeMember(DISPID id, Action, const Arguments& arguments,
                                       VARIANT& result) {

@@ -16,7 +16,7 @@ class MatchCollection final : public DispatchObject {
       : matches_(std::move(matches)) {}
 
  protected:
-  std::span<const Member> Members() const override;
+  const MemberTable& Members() const override;
   HRESULT InvokeMember(DISPID id, Action action, const Arguments& arguments,
                        VARIANT& result) override;
 

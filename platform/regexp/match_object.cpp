@@ -11,10 +11,11 @@ constexpr Member kMembers[] = {
     {u"Length", kLength, MemberForm::ReadOnlyProperty},
     {u"SubMatches", kSubMatches, MemberForm::ReadOnlyProperty},
 };
+const MemberTable kTable{kMembers};
 
 }  // namespace
 
-std::span<const Member> MatchObject::Members() const { return kMembers; }
+const MemberTable& MatchObject::Members() const { return kTable; }
 
 HRESULT MatchObject::InvokeMember(DISPID id, Action, const Arguments& arguments, VARIANT& result) {
   if (arguments.Count() != 0) return DISP_E_BADPARAMCOUNT;

@@ -24,7 +24,7 @@ class MatchObject final : public DispatchObject {
   }
 
  protected:
-  std::span<const Member> Members() const override;
+  const MemberTable& Members() const override;
   HRESULT InvokeMember(DISPID id, Action action, const Arguments& arguments,
                        VARIANT& result) override;
 

@@ -26,6 +26,7 @@ constexpr Member kMembers[] = {
     {u"Test", kTest, MemberForm::Method},
     {u"Replace", kReplace, MemberForm::Method},
 };
+const MemberTable kTable{kMembers};
 
 // Clears a coerced argument on every way out.
 struct ArgumentHolder {
@@ -39,7 +40,7 @@ ComPtr<IUnknown> CreateRegExpObject() {
   return ComPtr<IUnknown>::Adopt(static_cast<IDispatch*>(MakeObject<RegExpObject>().Detach()));
 }
 
-std::span<const Member> RegExpObject::Members() const { return kMembers; }
+const MemberTable& RegExpObject::Members() const { return kTable; }
 
 HRESULT RegExpObject::InvokeMember(DISPID id, Action action, const Arguments& arguments,
                                    VARIANT& result) {

@@ -44,7 +44,7 @@ ComPtr<IUnknown> CreateRegExpObject();
 
 class RegExpObject final : public DispatchObject {
  protected:
-  std::span<const Member> Members() const override;
+  const MemberTable& Members() const override;
   HRESULT InvokeMember(DISPID id, Action action, const Arguments& arguments,
                        VARIANT& result) override;
 

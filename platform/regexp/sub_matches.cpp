@@ -9,10 +9,11 @@ constexpr Member kMembers[] = {
     {u"Item", kItem, MemberForm::ReadOnlyProperty},
     {u"Count", kCount, MemberForm::ReadOnlyProperty},
 };
+const MemberTable kTable{kMembers};
 
 }  // namespace
 
-std::span<const Member> SubMatches::Members() const { return kMembers; }
+const MemberTable& SubMatches::Members() const { return kTable; }
 
 HRESULT SubMatches::InvokeMember(DISPID id, Action, const Arguments& arguments, VARIANT& result) {
   const std::uint32_t groups = matches_.groupCount;

@@ -14,7 +14,7 @@ class SubMatches final : public DispatchObject {
   void Retarget(std::size_t index) { match_ = index; }
 
  protected:
-  std::span<const Member> Members() const override;
+  const MemberTable& Members() const override;
   HRESULT InvokeMember(DISPID id, Action action, const Arguments& arguments,
                        VARIANT& result) override;
 

@@ -54,6 +54,8 @@ TEST_F(PictureCommands, GenerateWritesExactlyThePipelinesBytes) {
       {__LINE__, {"generate", "-W", "12.9", "-H", "1e2", "x"}, "x", 12, 100},
       {__LINE__, {"generate", "-W", "２５６", "-H", " 64", "x"}, "x", 256, 64},
       {__LINE__, {"generate", "--", "-中文😀"}, "-中文😀", 256, 256},
+      // The defaults spelt out change nothing; ECI marks only non-ASCII text.
+      {__LINE__, {"generate", "--format=PNG", "-l", "h", "--eci", "-o", "-", "abc"}, "abc", 256, 256},
   };
   for (const Case& c : cases) {
     const CliResult result = RunCli(c.args);

@@ -1,6 +1,7 @@
 #pragma once
-// What the render tests read back: the symbol matrix the encoder makes, a picture's pixels
-// through the format's own library, and what ZXing-C++ reads from a grey picture.
+// What the render and program tests read back: the symbol matrix the encoder makes, a
+// picture's pixels through the format's own library, what ZXing-C++ reads from a grey
+// picture, an SVG document as XML, and terminal text.
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -46,6 +47,31 @@ std::uint32_t PixelAt(const platform::DecodedPicture& picture, int x, int y);  /
 
 Bytes Utf8Bytes(std::string_view text);
 inline const Bytes kByteOrderMark = {0xEF, 0xBB, 0xBF};
+
+// Each format's own signature, and for BMP the header's own account of the file; then the
+// pixels through the format's library, width x height of them.
+void ExpectFileOf(OutputFormat format, const Bytes& file, int width, int height);
+
+// Every pixel of a module has the module's colour, the quiet zone the background's.
+void ExpectUniformModules(const platform::DecodedPicture& picture, const Matrix& grid, int scale,
+                          std::uint32_t dark, std::uint32_t light);
+
+// An SVG document read with an XML parser (a failed test when it is not well-formed).
+struct SvgRead {
+  std::string viewBox, width, height, shapeRendering;
+  int paths = 0;
+  std::string d, pathFill, rectFill;
+};
+SvgRead ParseSvg(const std::string& document);
+
+// The unit squares of a path made of "M x y h w v 1 h -w z" figures, on a grid of `side`.
+Matrix SquaresOf(const std::string& d, int side);
+
+// Terminal text read back. Utf8: two module rows a line, light halves drawn. Ansi: a colour
+// escape and two spaces a module. Both include the quiet zone.
+Matrix ReadHalfBlocks(const std::string& text);
+Matrix ReadColourCells(const std::string& text, const std::string& darkEscape,
+                       const std::string& lightEscape);
 
 // Render that must succeed.
 Bytes MustRender(const RenderRequest& request);

@@ -2,8 +2,6 @@
 // back through each format's own library and ZXing.
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "app/generate_picture.h"
 #include "tests/cli/render_checks.h"
 
@@ -24,39 +22,6 @@ std::string NameOf(OutputFormat format) {
     case OutputFormat::Tiff: return "tiff";
   }
   return "?";
-}
-
-bool StartsWith(const Bytes& bytes, std::string_view magic) {
-  return bytes.size() >= magic.size() && std::memcmp(bytes.data(), magic.data(), magic.size()) == 0;
-}
-
-std::uint32_t LittleEndian32(const Bytes& bytes, std::size_t offset) {
-  return bytes[offset] | bytes[offset + 1] << 8 | bytes[offset + 2] << 16 |
-         std::uint32_t{bytes[offset + 3]} << 24;
-}
-
-// Each format's own signature, and for BMP the header's own account of the file.
-void ExpectFileOf(OutputFormat format, const Bytes& file, int width, int height) {
-  switch (format) {
-    case OutputFormat::Png: EXPECT_TRUE(StartsWith(file, "\x89PNG\r\n\x1a\n")); break;
-    case OutputFormat::Jpeg: EXPECT_TRUE(StartsWith(file, "\xFF\xD8\xFF")); break;
-    case OutputFormat::Gif: EXPECT_TRUE(StartsWith(file, "GIF8")); break;
-    case OutputFormat::Tiff:
-      EXPECT_TRUE(StartsWith(file, std::string_view("II*\0", 4)) ||
-                  StartsWith(file, std::string_view("MM\0*", 4)));
-      break;
-    case OutputFormat::Bmp:
-      ASSERT_TRUE(StartsWith(file, "BM"));
-      ASSERT_GE(file.size(), 26u);
-      EXPECT_EQ(LittleEndian32(file, 2), file.size());
-      EXPECT_EQ(static_cast<int>(LittleEndian32(file, 18)), width);
-      EXPECT_EQ(static_cast<int>(LittleEndian32(file, 22)), height);
-      break;
-    case OutputFormat::Svg: FAIL();
-  }
-  const platform::DecodedPicture picture = Pixels(file);
-  EXPECT_EQ(picture.width, width);
-  EXPECT_EQ(picture.height, height);
 }
 
 TEST(OutputFormat, ByNameAndByPath) {
@@ -140,18 +105,6 @@ TEST(Render, ExactSizePictureInEveryRasterFormat) {
       EXPECT_EQ(differing, 0);
     }
   }
-}
-
-// Every pixel of a module has the module's colour, the quiet zone the background's.
-void ExpectUniformModules(const platform::DecodedPicture& picture, const Matrix& grid, int scale,
-                          std::uint32_t dark, std::uint32_t light) {
-  ASSERT_EQ(picture.width, grid.side * scale);
-  ASSERT_EQ(picture.height, grid.side * scale);
-  int wrong = 0;
-  for (int y = 0; y < picture.height; ++y)
-    for (int x = 0; x < picture.width; ++x)
-      wrong += PixelAt(picture, x, y) != (grid.at(y / scale, x / scale) ? dark : light);
-  EXPECT_EQ(wrong, 0);
 }
 
 TEST(Crisp, WholePixelModulesInsideTheQuietZone) {

@@ -1,10 +1,6 @@
 // The symbol in every form: the SVG document read as XML, terminal text read back, and the
 // levels and the ECI marking as ZXing reads them.
-#include <QString>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
-
-#include <cstdio>
 
 #include "tests/cli/render_checks.h"
 
@@ -12,58 +8,6 @@ namespace vantrel::cli::testing {
 namespace {
 
 std::string AsText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-struct SvgRead {
-  QString viewBox, width, height, shapeRendering;
-  int paths = 0;
-  QString d, pathFill, rectFill;
-};
-
-SvgRead ParseSvg(const std::string& document) {
-  SvgRead svg;
-  QXmlStreamReader xml(QByteArray::fromStdString(document));
-  while (!xml.atEnd()) {
-    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
-    const auto attributes = xml.attributes();
-    if (xml.name() == u"svg") {
-      EXPECT_EQ(xml.namespaceUri(), u"http://www.w3.org/2000/svg");
-      svg.viewBox = attributes.value("viewBox").toString();
-      svg.width = attributes.value("width").toString();
-      svg.height = attributes.value("height").toString();
-      svg.shapeRendering = attributes.value("shape-rendering").toString();
-    } else if (xml.name() == u"path") {
-      ++svg.paths;
-      svg.d = attributes.value("d").toString();
-      svg.pathFill = attributes.value("fill").toString();
-    } else if (xml.name() == u"rect") {
-      svg.rectFill = attributes.value("fill").toString();
-    }
-  }
-  EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
-  return svg;
-}
-
-// The unit squares of a path made of "M x y h w v 1 h -w z" figures, on a grid of `side`.
-Matrix SquaresOf(const QString& d, int side) {
-  Matrix grid{side, std::vector<bool>(static_cast<std::size_t>(side) * side, false)};
-  const std::string data = d.toStdString();
-  std::size_t position = 0;
-  while (position < data.size()) {
-    int x = 0, y = 0, w = 0, back = 0, length = 0;
-    const int fields = std::sscanf(data.c_str() + position, "M%d %dh%dv1h-%dz%n", &x, &y, &w, &back, &length);
-    if (fields != 4 || length == 0) {
-      ADD_FAILURE() << "the path holds another figure at " << position;
-      break;
-    }
-    EXPECT_EQ(w, back);
-    for (int i = 0; i < w; ++i) {
-      EXPECT_FALSE(grid.at(y, x + i)) << "overlap at " << x + i << "," << y;
-      grid.dark[static_cast<std::size_t>(y) * side + x + i] = true;
-    }
-    position += static_cast<std::size_t>(length);
-  }
-  return grid;
-}
 
 TEST(Svg, SquaresReproduceTheSymbolMatrix) {
   const struct {
@@ -87,13 +31,13 @@ TEST(Svg, SquaresReproduceTheSymbolMatrix) {
     request.level = c.level;
     const SvgRead svg = ParseSvg(AsText(MustRender(request)));
     const Matrix grid = WithMargin(SymbolMatrix(c.content, c.level), c.margin.value_or(4));
-    const QString side = QString::number(grid.side);
+    const std::string side = std::to_string(grid.side);
     EXPECT_EQ(svg.viewBox, "0 0 " + side + " " + side);
     EXPECT_EQ(svg.shapeRendering, "crispEdges");
     EXPECT_EQ(svg.paths, 1);
     EXPECT_EQ(svg.pathFill, "#000000");
     EXPECT_EQ(svg.rectFill, "#ffffff");
-    const QString pixels = c.pixels ? QString::number(grid.side * *c.pixels) : QString();
+    const std::string pixels = c.pixels ? std::to_string(grid.side * *c.pixels) : std::string();
     EXPECT_EQ(svg.width, pixels);
     EXPECT_EQ(svg.height, pixels);
     EXPECT_EQ(SquaresOf(svg.d, grid.side).dark, grid.dark);
@@ -114,67 +58,6 @@ TEST(Svg, ColoursWithOpacity) {
   const std::string document = AsText(MustRender(request));
   EXPECT_NE(document.find("fill=\"#abcdef\" fill-opacity=\"0.5020\""), std::string::npos);
   EXPECT_NE(document.find("<path fill=\"#123456\" d="), std::string::npos);
-}
-
-// Utf8: two module rows a line, light halves drawn. Ansi: a colour escape and two spaces a
-// module. Both include the quiet zone.
-Matrix ReadHalfBlocks(const std::string& text) {
-  Matrix grid;
-  std::vector<std::vector<bool>> rows;  // dark
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    EXPECT_NE(end, std::string::npos);
-    std::vector<bool> upper, lower;
-    for (std::size_t i = start; i < end;) {
-      const std::string_view rest(text.data() + i, end - i);
-      if (rest.starts_with(" ")) upper.push_back(true), lower.push_back(true), i += 1;
-      else if (rest.starts_with("\u2580")) upper.push_back(false), lower.push_back(true), i += 3;
-      else if (rest.starts_with("\u2584")) upper.push_back(true), lower.push_back(false), i += 3;
-      else if (rest.starts_with("\u2588")) upper.push_back(false), lower.push_back(false), i += 3;
-      else { ADD_FAILURE() << "unexpected text at " << i; return grid; }
-    }
-    rows.push_back(upper);
-    rows.push_back(lower);
-    start = end + 1;
-  }
-  grid.side = rows.empty() ? 0 : static_cast<int>(rows[0].size());
-  // The last line's lower halves lie below the symbol when its side is odd: blank (dark).
-  if (static_cast<int>(rows.size()) == grid.side + 1) {
-    for (const bool dark : rows.back()) EXPECT_TRUE(dark);
-    rows.pop_back();
-  }
-  EXPECT_EQ(static_cast<int>(rows.size()), grid.side);
-  for (const auto& row : rows) grid.dark.insert(grid.dark.end(), row.begin(), row.end());
-  return grid;
-}
-
-Matrix ReadColourCells(const std::string& text, const std::string& darkEscape,
-                       const std::string& lightEscape) {
-  Matrix grid;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find('\n', start);
-    std::string line = text.substr(start, end - start);
-    EXPECT_TRUE(line.ends_with("\x1b[0m"));
-    line.resize(line.size() - 4);
-    int count = 0;
-    for (std::size_t i = 0; i < line.size(); ++count) {
-      if (line.compare(i, darkEscape.size() + 2, darkEscape + "  ") == 0) {
-        grid.dark.push_back(true);
-        i += darkEscape.size() + 2;
-      } else if (line.compare(i, lightEscape.size() + 2, lightEscape + "  ") == 0) {
-        grid.dark.push_back(false);
-        i += lightEscape.size() + 2;
-      } else {
-        ADD_FAILURE() << "unexpected text in " << line;
-        return grid;
-      }
-    }
-    grid.side = count;
-    start = end + 1;
-  }
-  return grid;
 }
 
 TEST(Terminal, RowsMapBackToTheMatrix) {

@@ -11,6 +11,8 @@
 
 #include <random>
 
+#include "tests/support/random_cases.h"
+
 namespace vantrel::encoder {
 namespace {
 
@@ -152,21 +154,24 @@ Bytes slowRemainder(const Bytes& data, int degree) {
 }
 
 TEST(ErrorCorrection, AgreesWithIndependentEncoder) {
-  std::mt19937 random(11);
-  for (const int ecCount : {7, 10, 13, 15, 16, 17, 18, 20, 22, 24, 26, 28, 30}) {
-    for (int round = 0; round < 6; ++round) {
-      const int dataCount = 1 + static_cast<int>(random() % 40);
-      BitWriter writer;
-      Bytes data;
-      for (int i = 0; i < dataCount; ++i) {
-        // Leading zero bytes exercise the dropped coefficients.
-        data.push_back(round == 0 && i < 3 ? 0 : static_cast<std::uint8_t>(random()));
-        writer.put(data.back(), 8);
+  for (const std::uint32_t seed : vantrel::test_support::Seeds(11, 3)) {
+    VANTREL_TRACE_SEED(seed);
+    std::mt19937 random(seed);
+    for (const int ecCount : {7, 10, 13, 15, 16, 17, 18, 20, 22, 24, 26, 28, 30}) {
+      for (const bool leadingZeros : {true, false}) {
+        const int dataCount = 1 + static_cast<int>(random() % 40);
+        BitWriter writer;
+        Bytes data;
+        for (int i = 0; i < dataCount; ++i) {
+          // Leading zero bytes exercise the dropped coefficients.
+          data.push_back(leadingZeros && i < 3 ? 0 : static_cast<std::uint8_t>(random()));
+          writer.put(data.back(), 8);
+        }
+        const EcBlock block[] = {{dataCount + ecCount, dataCount}};
+        const Bytes all = SymbolModel::createBytes(writer, block);
+        EXPECT_EQ(Bytes(all.begin() + dataCount, all.end()), slowRemainder(data, ecCount))
+            << "ec " << ecCount << " data " << dataCount;
       }
-      const EcBlock block[] = {{dataCount + ecCount, dataCount}};
-      const Bytes all = SymbolModel::createBytes(writer, block);
-      EXPECT_EQ(Bytes(all.begin() + dataCount, all.end()), slowRemainder(data, ecCount))
-          << "ec " << ecCount << " data " << dataCount;
     }
   }
 }

@@ -8,6 +8,8 @@
 
 #include <random>
 
+#include "tests/support/random_cases.h"
+
 namespace vantrel::encoder {
 namespace {
 
@@ -53,15 +55,16 @@ TEST(ContentBytes, ConvertsEachCharacterAndPrefixesNonAscii) {
 // The measure and the conversion must agree on every text, or a content near a boundary
 // would pass the version search and then overflow.
 TEST(ContentBytes, MeasureAgreesWithConversionOnRandomUnits) {
-  std::mt19937 random(7);
   const char16_t interesting[] = {u'a', 0x7F, 0x80, 0x7FF, 0x800, 0xD7FF, 0xD800,
                                   0xDBFF, 0xDC00, 0xDFFF, 0xE000, 0xFFFF};
-  for (int round = 0; round < 500; ++round) {
+  for (const std::uint32_t seed : vantrel::test_support::Seeds(7, 500)) {
+    VANTREL_TRACE_SEED(seed);
+    std::mt19937 random(seed);
     std::u16string text(random() % 12, u'\0');
     for (char16_t& unit : text)
       unit = random() % 2 ? interesting[random() % std::size(interesting)]
                           : static_cast<char16_t>(random());
-    ASSERT_EQ(getContentLength(text), ByteSegment(text).parsedData().size()) << round;
+    ASSERT_EQ(getContentLength(text), ByteSegment(text).parsedData().size());
   }
 }
 

@@ -25,6 +25,19 @@ TEST(LibraryBindingDeathTest, MissingLibraryEndsTheProcessNamingLibraryAndFuncti
       "library vantrel-missing.dll cannot be loaded.*GdiplusStartup");
 }
 
+TEST(LibraryBindingDeathTest, MissingLibraryMessageNamesThePathsTried) {
+  // Beside the executable, its private and plain library folders, the build's, the system's.
+  EXPECT_EXIT(
+      {
+        UseGraphicsLibrary("vantrel-missing.dll");
+        StartGraphicsSession();
+      },
+      testing::ExitedWithCode(EXIT_FAILURE),
+      "tried /[^ ]*/libvantrel-vantrel-missing\\.so, /[^ ]*/lib/vantrel/"
+      "libvantrel-vantrel-missing\\.so, /[^ ]*/lib/libvantrel-vantrel-missing\\.so, .* and "
+      "libvantrel-vantrel-missing\\.so on the system's search path\\)");
+}
+
 TEST(LibraryBindingDeathTest, MissingFunctionEndsTheProcessNamingLibraryAndFunction) {
   // The C library loads but has no graphics functions.
   EXPECT_EXIT(

@@ -4,6 +4,7 @@
 
 #include "platform/automation/bstr.h"
 #include "platform/automation/com_runtime.h"
+#include "platform/classes/class_registry.h"
 #include "platform/automation/dispatch_object.h"
 #include "platform/automation/variant.h"
 #include "script/automation_object.h"
@@ -19,7 +20,7 @@ class Probe final : public DispatchObject {
   enum : DISPID { kEcho = 1, kTypeOf, kArgumentCount, kLabel, kFail, kSelf };
 
  protected:
-  std::span<const Member> Members() const override {
+  const MemberTable& Members() const override {
     static constexpr Member kMembers[] = {
         {u"Echo", kEcho, MemberForm::Method},
         {u"TypeOf", kTypeOf, MemberForm::Method},
@@ -28,7 +29,8 @@ class Probe final : public DispatchObject {
         {u"Fail", kFail, MemberForm::Method},
         {u"Self", kSelf, MemberForm::ReadOnlyProperty},
     };
-    return kMembers;
+    static const MemberTable kTable{kMembers};
+    return kTable;
   }
   HRESULT InvokeMember(DISPID id, Action action, const Arguments& arguments,
                        VARIANT& result) override {
@@ -217,6 +219,78 @@ TEST(AutomationCalls, IgnoreWhatAFailedCallLeftInItsResult) {
   EXPECT_EQ(GetProperty<std::string>(liar, "Anything"), "");
   EXPECT_EQ(CallMethod<ScopedVariant>(liar, "Anything").Type(), VT_EMPTY);
   CoUninitialize();
+}
+
+// Spells two of the probe's member names with other ids, so a member id cached for the wrong
+// class calls the wrong member.
+class Twin final : public DispatchObject {
+ protected:
+  const MemberTable& Members() const override {
+    static constexpr Member kMembers[] = {{u"Label", 1, MemberForm::ReadOnlyProperty},
+                                          {u"Echo", 2, MemberForm::Method}};
+    static const MemberTable kTable{kMembers};
+    return kTable;
+  }
+  HRESULT InvokeMember(DISPID id, Action, const Arguments&, VARIANT& result) override {
+    return SetText(result, id == 1 ? u"twin label" : u"twin echo");
+  }
+};
+
+// A foreign object without a type description whose member id differs from object to object.
+class Chameleon final : public IDispatch {
+ public:
+  explicit Chameleon(DISPID id) : id_(id) {}
+  HRESULT QueryInterface(REFIID, void** object) override { return *object = nullptr, E_NOINTERFACE; }
+  ULONG AddRef() override { return ++references_; }
+  ULONG Release() override {
+    if (--references_ == 0) {
+      delete this;
+      return 0;
+    }
+    return references_;
+  }
+  HRESULT GetTypeInfoCount(UINT* count) override { return *count = 0, S_OK; }
+  HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
+  HRESULT GetIDsOfNames(REFIID, const LPOLESTR*, UINT, LCID, DISPID* ids) override {
+    return ids[0] = id_, S_OK;
+  }
+  HRESULT Invoke(DISPID id, REFIID, LCID, WORD, DISPPARAMS*, VARIANT* result, EXCEPINFO*,
+                 UINT*) override {
+    if (id != id_) return DISP_E_MEMBERNOTFOUND;
+    result->vt = VT_I4;
+    result->lVal = id_;
+    return S_OK;
+  }
+
+ private:
+  DISPID id_;
+  ULONG references_ = 1;
+};
+
+TEST_F(AutomationObjectTest, MemberIdsAreKeptPerClass) {
+  AutomationObject twin(MakeObject<Twin>());
+  for (int round = 0; round < 2; ++round) {  // the second round runs on cached ids
+    EXPECT_EQ(CallMethod<std::string>(probe_, "Echo", {"probe echo"}), "probe echo");
+    EXPECT_TRUE(SetProperty(probe_, "Label", "probe label"));
+    EXPECT_EQ(GetProperty<std::string>(probe_, "Label"), "probe label");
+    EXPECT_EQ(CallMethod<std::string>(twin, "Echo"), "twin echo");
+    EXPECT_EQ(GetProperty<std::string>(twin, "Label"), "twin label");
+    EXPECT_EQ(GetProperty<std::string>(twin, "LABEL"), "twin label");
+    EXPECT_EQ(GetProperty<std::string>(twin, "NoSuchMember"), "");
+  }
+  // Another object of the class, and a fresh reference to the same one, find the same ids.
+  AutomationObject other;
+  ASSERT_TRUE(Create(other, "Vantrel.Probe"));
+  EXPECT_EQ(CallMethod<std::string>(other, "Echo", {"other"}), "other");
+  const AutomationObject self = GetProperty<AutomationObject>(probe_, "Self");
+  EXPECT_EQ(GetProperty<std::string>(self, "Label"), "probe label");
+
+  // Without a type description nothing is shared: each object resolves its own names.
+  AutomationObject first(ComPtr<IDispatch>::Adopt(new Chameleon(1)));
+  AutomationObject second(ComPtr<IDispatch>::Adopt(new Chameleon(2)));
+  EXPECT_EQ(GetProperty<double>(first, "Which"), 1);
+  EXPECT_EQ(GetProperty<double>(second, "Which"), 2);
+  EXPECT_EQ(GetProperty<double>(first, "Which"), 1);
 }
 
 TEST(VariantToText, GivesTheTextFormOrNothing) {

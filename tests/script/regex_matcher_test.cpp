@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "platform/automation/com_runtime.h"
+#include "platform/classes/class_registry.h"
 #include "platform/regexp/regexp_object.h"
 #include "script/automation_object.h"
 #include "script/regex_matcher.h"
@@ -53,6 +54,39 @@ TEST(RegexMatcher, CountsMatchesAndGroupsFromOne) {
   EXPECT_EQ(matcher.SubMatchText(4, 1), "");
   EXPECT_EQ(matcher.SubMatchText(INT32_MIN, INT32_MIN), "");
   EXPECT_EQ(matcher.SubMatchCount(), 2);
+}
+
+// The matcher keeps the match it read last for the next group of it: reads of other matches,
+// of bad indices and of a new Match must not see a stale one.
+TEST(RegexMatcher, ReadsGroupsOfAnyMatchInAnyOrder) {
+  RegexMatcher matcher;
+  ASSERT_TRUE(matcher.Match("(\\w)(\\d)", "a1 b2 c3"));
+  struct Read {
+    int line;
+    std::int32_t index;
+    std::int32_t group;
+    std::string text;
+  };
+  const Read reads[] = {
+      {__LINE__, 2, 1, "b"}, {__LINE__, 2, 2, "2"}, {__LINE__, 1, 2, "1"}, {__LINE__, 2, 9, ""},
+      {__LINE__, 2, 1, "b"}, {__LINE__, 0, 1, ""},  {__LINE__, 2, 0, ""},  {__LINE__, 2, 2, "2"},
+      {__LINE__, 4, 1, ""},  {__LINE__, 3, 1, "c"}, {__LINE__, 4, 2, ""},  {__LINE__, 3, 2, "3"},
+  };
+  for (const Read& read : reads)
+    EXPECT_EQ(matcher.SubMatchText(read.index, read.group), read.text) << "line " << read.line;
+  EXPECT_EQ(matcher.MatchText(2), "b2");
+  std::int32_t position = 0;
+  EXPECT_EQ(matcher.SubMatchText(3, 2, &position), "3");
+  EXPECT_EQ(position, 7);
+  EXPECT_EQ(matcher.SubMatchText(2, 2, &position), "2");
+  EXPECT_EQ(position, 4);
+
+  ASSERT_TRUE(matcher.Match("(\\w)(\\d)", "x7 y8"));
+  EXPECT_EQ(matcher.SubMatchText(2, 1), "y");
+  EXPECT_EQ(matcher.SubMatchText(3, 1), "");
+  EXPECT_FALSE(matcher.Match("(", "x7"));  // no collection: nothing kept either
+  EXPECT_EQ(matcher.SubMatchText(2, 1), "");
+  EXPECT_EQ(matcher.SubMatchText(1, 1), "");
 }
 
 TEST(RegexMatcher, ReadsTheFiveGroupsOfACellEntry) {

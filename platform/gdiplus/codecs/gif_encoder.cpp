@@ -1,15 +1,17 @@
 // GIF through giflib. Up to 256 distinct colours are kept exactly (a symbol has two); beyond
-// that Qt's colour quantizer picks the palette. Pixels with alpha below 128 become the
-// transparent colour.
+// that the companion module's Qt colour quantizer picks the palette, and without the module
+// such a picture answers GenericError. Pixels with alpha below 128 become the transparent
+// colour.
 #include <gif_lib.h>
 
-#include <QImage>
 #include <algorithm>
+#include <memory>
 #include <new>
 #include <unordered_map>
 
 #include "platform/gdiplus/codecs/image_encoders.h"
 #include "platform/gdiplus/codecs/pixel_rows.h"
+#include "platform/gdiplus/qt_module/qt_module_loader.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
@@ -46,19 +48,32 @@ bool IndexExactly(const PixelView& pixels, PalettedImage& image) {
   return true;
 }
 
-void IndexWithQt(const PixelView& pixels, PalettedImage& image) {
-  QImage source(pixels.width, pixels.height, QImage::Format_ARGB32);
-  if (source.isNull()) throw std::bad_alloc();
+// Past 256 colours the companion module's Qt quantizer picks the palette.
+GpStatus IndexWithModule(const PixelView& pixels, PalettedImage& image) {
+  const VantrelQtModuleTable* module = QtModule();
+  if (module == nullptr || !QtModuleHas(*module, &VantrelQtModuleTable::quantizeColours)) {
+    return GenericError;
+  }
+  const auto width = static_cast<std::size_t>(pixels.width);
+  std::vector<std::uint32_t> source(width * static_cast<std::size_t>(pixels.height));
   for (int y = 0; y < pixels.height; ++y) {
-    auto* row = reinterpret_cast<std::uint32_t*>(source.scanLine(y));
+    std::uint32_t* row = source.data() + static_cast<std::size_t>(y) * width;
     for (int x = 0; x < pixels.width; ++x) {
       row[x] = PaletteKey(RawToArgb(pixels.Read(x, y), pixels.format));
     }
   }
-  const QImage indexed = source.convertToFormat(QImage::Format_Indexed8);
-  if (indexed.isNull()) throw std::bad_alloc();
+  const VantrelQtPixels view{reinterpret_cast<const std::uint8_t*>(source.data()), pixels.width,
+                             pixels.height, static_cast<std::ptrdiff_t>(width * 4),
+                             VANTREL_QT_ARGB32};
+  std::uint32_t colours[256];
+  std::uint32_t colourCount = 0;
+  image.indices.resize(source.size());
+  const std::int32_t status =
+      module->quantizeColours(&view, colours, &colourCount, image.indices.data());
+  if (status != Ok) return status == OutOfMemory ? OutOfMemory : GenericError;
+  if (colourCount == 0 || colourCount > 256) return GenericError;
   image.palette.clear();
-  for (const QRgb colour : indexed.colorTable()) image.palette.push_back(PaletteKey(colour));
+  for (std::uint32_t i = 0; i < colourCount; ++i) image.palette.push_back(PaletteKey(colours[i]));
   image.transparentIndex = -1;
   for (std::size_t i = 0; i < image.palette.size(); ++i) {
     if (image.palette[i] == kTransparent) {
@@ -66,18 +81,14 @@ void IndexWithQt(const PixelView& pixels, PalettedImage& image) {
       break;
     }
   }
-  image.indices.resize(static_cast<std::size_t>(pixels.width) * pixels.height);
-  for (int y = 0; y < pixels.height; ++y) {
-    const std::uint8_t* row = indexed.constScanLine(y);
-    for (int x = 0; x < pixels.width; ++x) {
-      std::uint8_t index = row[x];
-      // Every see-through entry shows as the one transparent colour.
-      if (image.transparentIndex >= 0 && image.palette[index] == kTransparent) {
-        index = static_cast<std::uint8_t>(image.transparentIndex);
-      }
-      image.indices[static_cast<std::size_t>(y) * pixels.width + x] = index;
+  for (std::uint8_t& index : image.indices) {
+    if (index >= colourCount) return GenericError;
+    // Every see-through entry shows as the one transparent colour.
+    if (image.transparentIndex >= 0 && image.palette[index] == kTransparent) {
+      index = static_cast<std::uint8_t>(image.transparentIndex);
     }
   }
+  return Ok;
 }
 
 int AppendBytes(GifFileType* gif, const GifByteType* data, int length) {
@@ -101,7 +112,9 @@ struct GifCloser {
 
 GpStatus EncodeGif(const PixelView& pixels, Bytes& out) {
   PalettedImage image;
-  if (!IndexExactly(pixels, image)) IndexWithQt(pixels, image);
+  if (!IndexExactly(pixels, image)) {
+    if (const GpStatus status = IndexWithModule(pixels, image); status != Ok) return status;
+  }
 
   // The colour map's size must be a power of two, at least 2.
   int bits = 1;

@@ -21,19 +21,36 @@ namespace {
 struct PngJob {
   const PixelView* pixels;
   const PngPalette* palette;  // null: true colour
-  Bytes* out;
+  ByteSink* out;
   Bytes row;
   bool outOfMemory = false;
 };
 
+class VectorSink final : public ByteSink {
+ public:
+  explicit VectorSink(Bytes& bytes) : bytes_(bytes) {}
+  void Append(std::span<const std::uint8_t> data) override {
+    bytes_.insert(bytes_.end(), data.begin(), data.end());
+  }
+
+ private:
+  Bytes& bytes_;
+};
+
+// libpng's error is a longjmp, raised only once the exception is handled and gone: jumping out
+// of the catch block would leave it behind, still "being handled", for the rest of the thread.
 void AppendBytes(png_structp png, png_bytep data, png_size_t length) {
   auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+  bool failed = false;
   try {
-    job->out->insert(job->out->end(), data, data + length);
+    job->out->Append({data, length});
   } catch (const std::bad_alloc&) {
     job->outOfMemory = true;
-    png_error(png, "out of memory");
+    failed = true;
+  } catch (...) {
+    failed = true;
   }
+  if (failed) png_error(png, job->outOfMemory ? "out of memory" : "write failed");
 }
 
 void NoFlush(png_structp) {}
@@ -100,13 +117,18 @@ bool WritePng(PngJob& job) {
 
 }  // namespace
 
-GpStatus EncodePng(const PixelView& pixels, Bytes& out) {
+GpStatus EncodePng(const PixelView& pixels, ByteSink& out) {
   const std::optional<PngPalette> palette = PngPalette::Of(pixels);
   PngJob job{&pixels, palette ? &*palette : nullptr, &out,
              Bytes(static_cast<std::size_t>(pixels.width) * 4)};
-  out.clear();
   if (WritePng(job)) return Ok;
   return job.outOfMemory ? OutOfMemory : GenericError;
+}
+
+GpStatus EncodePng(const PixelView& pixels, Bytes& out) {
+  out.clear();
+  VectorSink sink(out);
+  return EncodePng(pixels, sink);
 }
 
 }  // namespace vantrel::platform::gdiplus

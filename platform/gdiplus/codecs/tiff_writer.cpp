@@ -1,12 +1,11 @@
 #include "platform/gdiplus/codecs/tiff_writer.h"
 
-#include <tiffio.h>
-
 #include <algorithm>
 #include <cstring>
 #include <new>
 
 #include "platform/gdiplus/codecs/pixel_rows.h"
+#include "platform/gdiplus/codecs/tiff_library.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
@@ -110,40 +109,42 @@ void PageRow(const PixelView& pixels, const PageLayout& layout, int y, Bytes& rg
 TiffWriter::TiffWriter() = default;
 
 TiffWriter::~TiffWriter() {
-  if (tiff_ != nullptr) TIFFClose(tiff_);
+  if (tiff_ != nullptr) Tiff()->close(tiff_);
 }
 
 GpStatus TiffWriter::AddPage(const PixelView& pixels, const EncoderOptions& options) {
+  const TiffLibrary* library = Tiff();
+  if (library == nullptr) return GenericError;
   if (tiff_ == nullptr) {
-    tiff_ = TIFFClientOpen("memory", "w", this, ReadBytes, WriteBytes, SeekTo, CloseNothing,
+    tiff_ = library->clientOpen("memory", "w", this, ReadBytes, WriteBytes, SeekTo, CloseNothing,
                            SizeOf, MapNothing, UnmapNothing);
     if (tiff_ == nullptr) return GenericError;
   }
   const PageLayout layout = LayoutFor(pixels, options);
-  TIFFSetField(tiff_, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(pixels.width));
-  TIFFSetField(tiff_, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(pixels.height));
-  TIFFSetField(tiff_, TIFFTAG_SAMPLESPERPIXEL, static_cast<std::uint16_t>(layout.samples));
-  TIFFSetField(tiff_, TIFFTAG_BITSPERSAMPLE, static_cast<std::uint16_t>(layout.bits));
-  TIFFSetField(tiff_, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
-  TIFFSetField(tiff_, TIFFTAG_COMPRESSION, layout.compression);
-  TIFFSetField(tiff_, TIFFTAG_PHOTOMETRIC,
+  library->setField(tiff_, TIFFTAG_IMAGEWIDTH, static_cast<std::uint32_t>(pixels.width));
+  library->setField(tiff_, TIFFTAG_IMAGELENGTH, static_cast<std::uint32_t>(pixels.height));
+  library->setField(tiff_, TIFFTAG_SAMPLESPERPIXEL, static_cast<std::uint16_t>(layout.samples));
+  library->setField(tiff_, TIFFTAG_BITSPERSAMPLE, static_cast<std::uint16_t>(layout.bits));
+  library->setField(tiff_, TIFFTAG_PLANARCONFIG, PLANARCONFIG_CONTIG);
+  library->setField(tiff_, TIFFTAG_COMPRESSION, layout.compression);
+  library->setField(tiff_, TIFFTAG_PHOTOMETRIC,
                layout.samples >= 3 ? PHOTOMETRIC_RGB : PHOTOMETRIC_MINISBLACK);
   if (layout.samples == 4) {
     const std::uint16_t extra[1] = {EXTRASAMPLE_UNASSALPHA};
-    TIFFSetField(tiff_, TIFFTAG_EXTRASAMPLES, 1, extra);
+    library->setField(tiff_, TIFFTAG_EXTRASAMPLES, 1, extra);
   }
-  TIFFSetField(tiff_, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
-  TIFFSetField(tiff_, TIFFTAG_ROWSPERSTRIP, TIFFDefaultStripSize(tiff_, 0));
+  library->setField(tiff_, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+  library->setField(tiff_, TIFFTAG_ROWSPERSTRIP, library->defaultStripSize(tiff_, 0));
 
   Bytes rgba(static_cast<std::size_t>(pixels.width) * 4);
-  Bytes row(static_cast<std::size_t>(TIFFScanlineSize(tiff_)));
+  Bytes row(static_cast<std::size_t>(library->scanlineSize(tiff_)));
   for (int y = 0; y < pixels.height; ++y) {
     PageRow(pixels, layout, y, rgba, row);
-    if (TIFFWriteScanline(tiff_, row.data(), static_cast<std::uint32_t>(y), 0) < 0) {
+    if (library->writeScanline(tiff_, row.data(), static_cast<std::uint32_t>(y), 0) < 0) {
       return GenericError;
     }
   }
-  if (!TIFFWriteDirectory(tiff_)) return GenericError;
+  if (!library->writeDirectory(tiff_)) return GenericError;
   return Ok;
 }
 

@@ -2,17 +2,14 @@
 // What both resolvers of the recorded fill share about one batch of fills: the paths'
 // rectangles on the pixel grid, the pixels they can touch, and how a pixel's sample mask for a
 // path reads as coverage.
-#include <bit>
 #include <cstdint>
 #include <vector>
 
 #include "platform/gdiplus/fill/fill_model.h"
 #include "platform/gdiplus/fill/fill_request.h"
+#include "platform/gdiplus/fill/thresholds.h"
 
 namespace vantrel::platform::gdiplus {
-
-// The most distinct paths (list and fill mode) one batch holds.
-constexpr int kSlots = 4;
 
 // Where a path's rectangles land, worked out once for the batch and read by every stripe.
 struct PathSpans {
@@ -35,7 +32,7 @@ struct Box {
 using CoverageCode = std::uint8_t;
 
 inline CoverageCode CodeOf(SampleMask mask) {
-  return static_cast<CoverageCode>(std::popcount(mask & kGridSamples) |
+  return static_cast<CoverageCode>(GridCount(mask) |
                                    ((mask & kCentreSample) ? 0x20 : 0));
 }
 

@@ -1,32 +1,34 @@
 #pragma once
-// The pixel-class resolver behind the recorded fill: one batch of fills, one row stripe.
+// The class resolver behind the recorded fill: one batch of fills, one row stripe. Words as
+// in README.md's glossary.
 //
-// A pixel's coverage by a path changes only when a rectangle touching it joins the path, and
-// between two such changes every fill of that path does the same thing to it. So pixels are
-// kept in classes ("nodes") of equal colour and equal coverage by each path; a fill updates
-// the classes its path covers, not the pixels. A pixel changes class when a rectangle changes
-// its coverage, and classes that reach the same state merge (union-find), so their number
-// stays small however many fills there are.
+// A pixel's coverage by a slot changes only when a rectangle touching it joins the slot's
+// path, and between two such changes every fill of that slot does the same thing to it. So
+// pixels are kept in classes of equal colour and equal coverage code by each slot; a fill
+// updates the classes its slot covers, not the pixels. A pixel changes class when a rectangle
+// changes its coverage, and classes that reach the same state merge (union-find), so their
+// number stays small however many fills there are.
 //
 // - Pixel: the id of its group, 0 while no rectangle has touched it (it keeps its colour).
-// - Group: the pixel's sample masks for each path, and its node (masks decide the coverage
-//   when the next rectangle arrives; the node holds what fills depend on). Pixels that a
+// - Group: the pixel's sample masks for each slot, and its class (masks decide the coverage
+//   when the next rectangle arrives; the class holds what fills depend on). Pixels that a
 //   rectangle moves alike share one.
-// - Node: colour (raw stored value) and one coverage code per path; its coverage codes never
-//   change, its colour changes with fills.
-// - Per path ("slot"): the nodes it covers, split into those a fill may change ("active") and
-//   those the path's last fill left as they were ("stable": a fill with the same colour and
-//   smoothing leaves them again). A node changed by another path's fill becomes active again.
-//   Nodes covered by one path only are not listed at all ("lazy", see Slot).
+// - Class (PixelClass): colour (raw stored value) and one coverage code per slot; its codes
+//   never change, its colour changes with fills.
+// - Per slot: the classes it covers, split into those a fill may change ("active") and those
+//   the slot's last fill left as they were ("stable": a fill with the same colour and
+//   smoothing leaves them again). A class changed by another slot's fill becomes active again.
+//   Classes covered by one slot only are not listed at all ("lazy", see Slot).
 //
-// Each fill costs the number of active nodes of its path; each added rectangle costs its
-// pixels, with a small cache of recent class moves. A resolver takes at most kSlots paths.
+// Each fill costs the number of active classes of its slot; each added rectangle costs its
+// pixels, with a small cache of recent moves. A resolver takes at most kSlots slots.
 //
-// Classes are never freed one by one (too many places refer to them), so once there are
-// `classLimit` of them the live ones are copied into fresh tables, equal states made one
-// ("compaction"). That keeps memory near the pixel table plus a bounded number of classes,
-// for one pass over the pixels each time. Live states are few in practice, so the pixel table
-// holds 16-bit group ids; a batch that needs more groups is painted again with 32-bit ones.
+// Classes and groups are never freed one by one (too many places refer to them), so once
+// there are `classLimit` of either the live ones are copied into fresh tables, equal states
+// made one ("compaction"). That keeps memory near the pixel table plus a bounded number of
+// classes, for one pass over the pixels each time. Live states are few in practice, so the
+// pixel table holds 16-bit group ids; a batch that needs more groups is resolved again with
+// 32-bit ones.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -49,17 +51,17 @@
 namespace vantrel::platform::gdiplus::recorded {
 
 // Hot fields first; 52 bytes, so more of the classes stay in cache.
-struct Node {
+struct PixelClass {
   std::uint32_t raw = 0;
   std::uint32_t codes = 0;  // one CoverageCode per slot, slot s in byte s
   std::uint32_t parent = 0;
   std::uint32_t population = 0;
-  std::uint32_t indexedRaw = 0;  // the colour under which the index holds this node
-  std::uint32_t baseCount = 0;   // lazy nodes: their slot's fill count when raw was current
-  std::uint32_t seenCount = ~0u;  // lazy nodes: the fill count of seenRaw
+  std::uint32_t indexedRaw = 0;  // the colour under which the index holds this class
+  std::uint32_t baseCount = 0;   // lazy classes: their slot's fill count when raw was current
+  std::uint32_t seenCount = ~0u;  // lazy classes: the fill count of seenRaw
   std::uint32_t seenRaw = 0;
   std::array<std::int32_t, kSlots> position{-1, -1, -1, -1};
-  std::int8_t lazySlot = -1;     // the one slot covering a lazy node
+  std::int8_t lazySlot = -1;     // the one slot covering a lazy class
   bool indexed = true;
   bool alive = true;
 
@@ -69,20 +71,20 @@ struct Node {
 
 struct Group {
   std::array<SampleMask, kSlots> masks{};
-  std::uint32_t node = kNone;
+  std::uint32_t classId = kNone;
 
   bool operator==(const Group&) const = default;
 };
 
 struct GroupHash {
   std::uint64_t operator()(const Group& group) const {
-    std::uint64_t value = group.node;
+    std::uint64_t value = group.classId;
     for (const SampleMask mask : group.masks) value = Mix(value * 0x9E3779B97F4A7C15ull + mask);
     return value;
   }
 };
 
-struct NodeKeyHash {
+struct ClassKeyHash {
   std::uint64_t operator()(std::uint64_t key) const { return Mix(key); }
 };
 
@@ -98,7 +100,7 @@ struct Slot {
   std::size_t activeCount = 0;  // members[0, activeCount) are active
   std::uint64_t stableFor = ~std::uint64_t{0};
   std::uint32_t fills = 0;
-  // Nodes covered by this slot alone see nothing but its fills, all alike while its colour
+  // Classes covered by this slot alone see nothing but its fills, all alike while its colour
   // and smoothing stay: their colour after m fills is the m-th value of a chain, so fills
   // leave them alone ("lazy") and they are read when needed.
   std::uint32_t fillCount = 0;
@@ -106,14 +108,6 @@ struct Slot {
   std::unordered_map<std::uint64_t, Chain> chains;
   std::size_t chainValues = 0;
 };
-
-// Chains are only remembered work: past this many values they are dropped and recomputed, so
-// many distinct colours under slowly settling fills cannot take unbounded memory.
-constexpr std::size_t kMaxChainValues = std::size_t{1} << 22;
-
-// Twins are looked for on every kMergeEvery-th fill of a path only: between, a changed node
-// keeps a stale index entry, and look-ups check what they find.
-constexpr std::uint32_t kMergeEvery = 4;
 
 // A remembered class move: a pixel of group `from` (or untouched with colour `raw`) meeting
 // mask `mask` of a slot went to group `to`. Valid while the classes involved keep their colour.
@@ -123,10 +117,10 @@ struct Move {
   std::uint32_t keyRaw = 0;  // the colour of an untouched pixel, else 0
   std::uint8_t slot = 0;
   std::uint32_t raw = 0;     // the colour the pixel had, and keeps, when it moves
-  std::uint32_t fromNode = kNone;
+  std::uint32_t fromClass = kNone;
   std::uint32_t to = kNone;
-  std::uint32_t toNode = kNone;
-  std::uint32_t epoch = 0;  // checked in this epoch: from/to nodes are the current roots
+  std::uint32_t toClass = kNone;
+  std::uint32_t epoch = 0;  // checked in this epoch: from/to classes are the current roots
 };
 
 // Thrown when the groups no longer fit the pixel table's ids.
@@ -155,7 +149,7 @@ class Resolver {
         classLimit_(std::max<std::size_t>(classLimit, 2)),
         groupOf_(static_cast<std::size_t>(box.Width()) * rowCount_, 0),
         groups_(1),
-        moves_(1024) {}
+        moves_(kMoveCacheEntries) {}
 
   int SlotFor(const FillRequest& fill) {
     for (int s = 0; s < static_cast<int>(slots_.size()); ++s) {
@@ -181,11 +175,11 @@ class Resolver {
     const std::size_t pixels = groupOf_.size();
     const std::size_t expected =
         std::min({16 * rectangles, 4 * pixels + 1024, classLimit_}) + 16;
-    nodes_.reserve(expected);
+    classes_.reserve(expected);
     groups_.reserve(expected);
   }
 
-  void Run(const FillRequest& fill) {
+  void Paint(const FillRequest& fill) {
     const int s = SlotFor(fill);
     AddRectangles(s, fill.rectCount);
     Fill(s, fill.colour, fill.antiAlias);
@@ -200,7 +194,7 @@ class Resolver {
       if (g != last) held[g] = 1, last = g;
     }
     for (std::size_t g = 1; g < groups_.size(); ++g) {
-      if (held[g]) colours_[g] = CurrentRaw(Root(groups_[g].node));
+      if (held[g]) colours_[g] = CurrentRaw(Root(groups_[g].classId));
     }
   }
 
@@ -230,33 +224,33 @@ class Resolver {
   }
 
  private:
-  std::uint32_t Root(std::uint32_t node) {
-    std::uint32_t root = node;
-    while (nodes_[root].parent != root) root = nodes_[root].parent;
-    while (nodes_[node].parent != root) node = std::exchange(nodes_[node].parent, root);
+  std::uint32_t Root(std::uint32_t id) {
+    std::uint32_t root = id;
+    while (classes_[root].parent != root) root = classes_[root].parent;
+    while (classes_[id].parent != root) id = std::exchange(classes_[id].parent, root);
     return root;
   }
 
-  // ---- membership of nodes in the slots' lists ----
+  // ---- membership of classes in the slots' lists ----
 
   void SwapMembers(int s, std::size_t a, std::size_t b) {
     std::vector<std::uint32_t>& members = slots_[s].members;
     std::swap(members[a], members[b]);
-    nodes_[members[a]].position[s] = static_cast<std::int32_t>(a);
-    nodes_[members[b]].position[s] = static_cast<std::int32_t>(b);
+    classes_[members[a]].position[s] = static_cast<std::int32_t>(a);
+    classes_[members[b]].position[s] = static_cast<std::int32_t>(b);
   }
 
   void AddActive(int s, std::uint32_t id) {
     Slot& slot = slots_[s];
     slot.members.push_back(id);
-    nodes_[id].position[s] = static_cast<std::int32_t>(slot.members.size() - 1);
+    classes_[id].position[s] = static_cast<std::int32_t>(slot.members.size() - 1);
     SwapMembers(s, slot.members.size() - 1, slot.activeCount);
     ++slot.activeCount;
   }
 
   void MakeStable(int s, std::uint32_t id) {
     Slot& slot = slots_[s];
-    const auto at = static_cast<std::size_t>(nodes_[id].position[s]);
+    const auto at = static_cast<std::size_t>(classes_[id].position[s]);
     if (at >= slot.activeCount) return;
     SwapMembers(s, at, slot.activeCount - 1);
     --slot.activeCount;
@@ -264,7 +258,7 @@ class Resolver {
 
   void MakeActive(int s, std::uint32_t id) {
     Slot& slot = slots_[s];
-    const auto at = static_cast<std::size_t>(nodes_[id].position[s]);
+    const auto at = static_cast<std::size_t>(classes_[id].position[s]);
     if (at < slot.activeCount) return;
     SwapMembers(s, at, slot.activeCount);
     ++slot.activeCount;
@@ -272,44 +266,44 @@ class Resolver {
 
   void Unlist(std::uint32_t id) {
     for (int s = 0; s < static_cast<int>(slots_.size()); ++s) {
-      if (nodes_[id].position[s] < 0) continue;
+      if (classes_[id].position[s] < 0) continue;
       MakeStable(s, id);
       Slot& slot = slots_[s];
-      SwapMembers(s, static_cast<std::size_t>(nodes_[id].position[s]), slot.members.size() - 1);
+      SwapMembers(s, static_cast<std::size_t>(classes_[id].position[s]), slot.members.size() - 1);
       slot.members.pop_back();
-      nodes_[id].position[s] = -1;
+      classes_[id].position[s] = -1;
     }
   }
 
   // ---- finding or making classes ----
 
   bool Current(std::uint64_t key, std::uint32_t id) {
-    const Node& node = nodes_[id];
-    return node.alive && node.parent == id && node.codes == key >> 32 &&
+    const PixelClass& cls = classes_[id];
+    return cls.alive && cls.parent == id && cls.codes == key >> 32 &&
            CurrentRaw(id) == static_cast<std::uint32_t>(key);
   }
 
-  // The colour of a node now.
+  // The colour of a class now.
   std::uint32_t CurrentRaw(std::uint32_t id) {
-    const Node& node = nodes_[id];
-    if (node.lazySlot < 0) return node.raw;
-    Slot& slot = slots_[node.lazySlot];
-    const std::uint32_t steps = slot.fillCount - node.baseCount;
-    if (steps == 0) return node.raw;
-    if (node.seenCount == slot.fillCount) return node.seenRaw;
+    const PixelClass& cls = classes_[id];
+    if (cls.lazySlot < 0) return cls.raw;
+    Slot& slot = slots_[cls.lazySlot];
+    const std::uint32_t steps = slot.fillCount - cls.baseCount;
+    if (steps == 0) return cls.raw;
+    if (cls.seenCount == slot.fillCount) return cls.seenRaw;
     const auto colour = static_cast<Premultiplied>(slot.stableFor);
-    const int coverage = CoverageFromCode(node.Code(node.lazySlot), (slot.stableFor >> 32) != 0);
-    if (coverage == 0) return node.raw;
+    const int coverage = CoverageFromCode(cls.Code(cls.lazySlot), (slot.stableFor >> 32) != 0);
+    if (coverage == 0) return cls.raw;
     if (slot.chainValues > kMaxChainValues) {
       slot.chains.clear();
       slot.chainValues = 0;
     }
-    Chain& chain = slot.chains[std::uint64_t{node.Code(node.lazySlot)} << 32 | node.raw];
+    Chain& chain = slot.chains[std::uint64_t{cls.Code(cls.lazySlot)} << 32 | cls.raw];
     const std::uint32_t raw = chain.After(
-        node.raw, steps,
+        cls.raw, steps,
         [&](std::uint32_t from) { return FillStep(from, colour, coverage, pixels_.format); },
         slot.chainValues);
-    Node& seen = nodes_[id];
+    PixelClass& seen = classes_[id];
     seen.seenCount = slot.fillCount;
     seen.seenRaw = raw;
     return raw;
@@ -319,75 +313,75 @@ class Resolver {
     return steps_.Step(raw, colour, coverage);
   }
 
-  // Before a slot's fill changes, its lazy nodes take their colour under the old one.
+  // Before a slot's fill changes, its lazy classes take their colour under the old one.
   void SettleLazy(int s) {
     Slot& slot = slots_[s];
     std::size_t kept = 0;
     for (const std::uint32_t id : slot.lazy) {
-      if (!nodes_[id].alive) continue;
-      nodes_[id].raw = CurrentRaw(id);
+      if (!classes_[id].alive) continue;
+      classes_[id].raw = CurrentRaw(id);
       slot.lazy[kept++] = id;
     }
     slot.lazy.resize(kept);
     for (const std::uint32_t id : slot.lazy) {
-      nodes_[id].baseCount = 0;
-      nodes_[id].seenCount = ~0u;
+      classes_[id].baseCount = 0;
+      classes_[id].seenCount = ~0u;
     }
     slot.fillCount = 0;
     slot.chains.clear();
     slot.chainValues = 0;
   }
 
-  std::uint64_t IndexedKey(const Node& node) const {
-    return std::uint64_t{node.codes} << 32 | node.indexedRaw;
+  std::uint64_t IndexedKey(const PixelClass& cls) const {
+    return std::uint64_t{cls.codes} << 32 | cls.indexedRaw;
   }
 
-  std::uint32_t NodeFor(std::uint32_t codes, std::uint32_t raw) {
+  std::uint32_t ClassFor(std::uint32_t codes, std::uint32_t raw) {
     int covering = 0, only = -1;
     for (int s = 0; s < static_cast<int>(slots_.size()); ++s) {
       if ((codes >> (8 * s)) & 0xFF) ++covering, only = s;
     }
-    // Lazy nodes never merge, so looking for a twin would only save a few bytes.
+    // Lazy classes never merge, so looking for a twin would only save a few bytes.
     const std::uint64_t key = std::uint64_t{codes} << 32 | raw;
     if (covering != 1) {
-      const std::uint32_t found = nodeIndex_.Find(key);
+      const std::uint32_t found = classIndex_.Find(key);
       if (found != kNone && Current(key, found)) return found;
     }
-    const auto id = static_cast<std::uint32_t>(nodes_.size());
-    Node& node = nodes_.emplace_back();
-    node.raw = raw;
-    node.codes = codes;
-    node.parent = id;
-    node.indexedRaw = raw;
+    const auto id = static_cast<std::uint32_t>(classes_.size());
+    PixelClass& cls = classes_.emplace_back();
+    cls.raw = raw;
+    cls.codes = codes;
+    cls.parent = id;
+    cls.indexedRaw = raw;
     if (covering == 1) {
-      node.indexed = false;
-      node.lazySlot = static_cast<std::int8_t>(only);
-      node.baseCount = slots_[only].fillCount;
+      cls.indexed = false;
+      cls.lazySlot = static_cast<std::int8_t>(only);
+      cls.baseCount = slots_[only].fillCount;
       slots_[only].lazy.push_back(id);
       return id;
     }
-    nodeIndex_.Put(key, id);
+    classIndex_.Put(key, id);
     for (int s = 0; s < static_cast<int>(slots_.size()); ++s) {
-      if (node.Code(s) != 0) AddActive(s, id);
+      if (cls.Code(s) != 0) AddActive(s, id);
     }
     return id;
   }
 
   // Groups are not looked up: remembered moves already share them between the pixels of a
   // rectangle, and a duplicate costs only its few bytes.
-  std::uint32_t GroupFor(const std::array<SampleMask, kSlots>& masks, std::uint32_t node) {
+  std::uint32_t GroupFor(const std::array<SampleMask, kSlots>& masks, std::uint32_t classId) {
     if (groups_.size() > kMaxGroupId) throw GroupIdsExhausted{};
     const auto id = static_cast<std::uint32_t>(groups_.size());
-    groups_.push_back(Group{masks, node});
+    groups_.push_back(Group{masks, classId});
     return id;
   }
 
   // Whether a remembered move still describes what would happen now.
   bool StillValid(const Move& move) {
-    if (move.from != 0 && Root(groups_[move.from].node) != move.fromNode) return false;
-    if (move.from != 0 && CurrentRaw(move.fromNode) != move.raw) return false;
-    const std::uint32_t toRoot = Root(move.toNode);
-    return nodes_[toRoot].alive && CurrentRaw(toRoot) == move.raw;
+    if (move.from != 0 && Root(groups_[move.from].classId) != move.fromClass) return false;
+    if (move.from != 0 && CurrentRaw(move.fromClass) != move.raw) return false;
+    const std::uint32_t toRoot = Root(move.toClass);
+    return classes_[toRoot].alive && CurrentRaw(toRoot) == move.raw;
   }
 
   Move Compute(std::uint32_t from, SampleMask mask, std::uint32_t raw, int s) {
@@ -395,23 +389,23 @@ class Resolver {
     std::array<SampleMask, kSlots> masks{};
     std::uint32_t codes = 0;
     if (from != 0) {
-      move.fromNode = Root(groups_[from].node);
+      move.fromClass = Root(groups_[from].classId);
       masks = groups_[from].masks;
-      codes = nodes_[move.fromNode].codes;
-      move.raw = CurrentRaw(move.fromNode);
+      codes = classes_[move.fromClass].codes;
+      move.raw = CurrentRaw(move.fromClass);
     }
     const SampleMask before = masks[s];
     masks[s] = slots_[s].fillMode == FillModeWinding ? before | mask : before ^ mask;
     if (from != 0 && masks[s] == before) {
       move.to = from;
-      move.toNode = move.fromNode;
+      move.toClass = move.fromClass;
       move.epoch = epoch_;
       return move;
     }
     const CoverageCode code = CodeOf(masks[s]) & slots_[s].codeMask;
     codes = (codes & ~(0xFFu << (8 * s))) | std::uint32_t{code} << (8 * s);
-    move.toNode = NodeFor(codes, move.raw);
-    move.to = GroupFor(masks, move.toNode);
+    move.toClass = ClassFor(codes, move.raw);
+    move.to = GroupFor(masks, move.toClass);
     move.epoch = epoch_;
     return move;
   }
@@ -423,9 +417,9 @@ class Resolver {
         move.to == kNone) {
       return false;
     }
-    if (move.epoch == epoch_) return nodes_[move.toNode].alive;
+    if (move.epoch == epoch_) return classes_[move.toClass].alive;
     if (!StillValid(move)) return false;
-    move.toNode = Root(move.toNode);
+    move.toClass = Root(move.toClass);
     move.epoch = epoch_;
     return true;
   }
@@ -465,27 +459,27 @@ class Resolver {
     const auto count = static_cast<std::size_t>(end - x);
     std::fill_n(groupOf_.begin() + static_cast<std::ptrdiff_t>(index), count,
                 static_cast<PixelId>(move.to));
-    // Added before taken: the target may be the source's own node.
+    // Added before taken: the target may be the source's own class.
     const auto moved = static_cast<std::uint32_t>(count);
-    nodes_[move.toNode].population += moved;
-    if (from != 0 && (nodes_[move.fromNode].population -= moved) == 0) {
-      Retire(move.fromNode);
+    classes_[move.toClass].population += moved;
+    if (from != 0 && (classes_[move.fromClass].population -= moved) == 0) {
+      Retire(move.fromClass);
     }
     return end;
   }
 
-  // A node without pixels: out of the lists and the index, so fills and look-ups skip it.
+  // A class without pixels: out of the lists and the index, so fills and look-ups skip it.
   void Retire(std::uint32_t id) {
     Unlist(id);
-    if (nodes_[id].indexed) nodeIndex_.Erase(IndexedKey(nodes_[id]), id);
-    nodes_[id].alive = false;
+    if (classes_[id].indexed) classIndex_.Erase(IndexedKey(classes_[id]), id);
+    classes_[id].alive = false;
   }
 
   void AddRectangles(int s, std::size_t count) {
     Slot& slot = slots_[s];
     const std::vector<RectSpan>& spans = *slot.spans;
     for (; slot.applied < count; ++slot.applied) {
-      if (nodes_.size() >= classLimit_ ||
+      if (classes_.size() >= classLimit_ ||
           groups_.size() >= std::min(classLimit_, kMaxGroupId - kGroupHeadroom)) {
         Compact();
       }
@@ -522,12 +516,12 @@ class Resolver {
 
   // ---- compaction ----
 
-  // Replaces the classes by the live ones, one node per state and one group per pixel state.
+  // Replaces the classes by the live ones, one class per state and one group per pixel state.
   // Between rectangles only: nothing but the tables rebuilt here holds a class id then.
   void Compact() {
-    std::vector<Node> nodes;
+    std::vector<PixelClass> classes;
     std::vector<Group> groups(1);
-    ProbeTable<std::uint64_t, NodeKeyHash> nodeOfState;
+    ProbeTable<std::uint64_t, ClassKeyHash> classOfState;
     ProbeTable<Group, GroupHash> groupOfState;
     std::vector<std::uint32_t> newGroup(groups_.size(), kNone);
     newGroup[0] = 0;
@@ -538,65 +532,66 @@ class Resolver {
       while (next < end && groupOf_[next] == g) ++next;
       if (g != 0) {
         if (newGroup[g] == kNone) {
-          newGroup[g] = CompactGroup(g, nodes, groups, nodeOfState, groupOfState);
+          newGroup[g] = CompactGroup(g, classes, groups, classOfState, groupOfState);
         }
         const std::uint32_t to = newGroup[g];
         std::fill(groupOf_.begin() + static_cast<std::ptrdiff_t>(i),
                   groupOf_.begin() + static_cast<std::ptrdiff_t>(next), static_cast<PixelId>(to));
-        nodes[groups[to].node].population += static_cast<std::uint32_t>(next - i);
+        classes[groups[to].classId].population += static_cast<std::uint32_t>(next - i);
       }
       i = next;
     }
-    nodes_ = std::move(nodes);
+    classes_ = std::move(classes);
     groups_ = std::move(groups);
     for (Slot& slot : slots_) {
       slot.members.clear();
       slot.activeCount = 0;
       slot.lazy.clear();
     }
-    nodeIndex_ = ProbeTable<std::uint64_t, NodeKeyHash>(nodes_.size());
-    for (std::uint32_t id = 0; id < nodes_.size(); ++id) {
-      Node& node = nodes_[id];
-      node.indexedRaw = node.raw;
-      node.indexed = node.lazySlot < 0;
-      if (node.indexed) nodeIndex_.Put(node.Key(), id);
-      if (node.lazySlot >= 0) {
-        node.baseCount = slots_[node.lazySlot].fillCount;
-        slots_[node.lazySlot].lazy.push_back(id);
+    classIndex_ = ProbeTable<std::uint64_t, ClassKeyHash>(classes_.size());
+    for (std::uint32_t id = 0; id < classes_.size(); ++id) {
+      PixelClass& cls = classes_[id];
+      cls.indexedRaw = cls.raw;
+      cls.indexed = cls.lazySlot < 0;
+      if (cls.indexed) classIndex_.Put(cls.Key(), id);
+      if (cls.lazySlot >= 0) {
+        cls.baseCount = slots_[cls.lazySlot].fillCount;
+        slots_[cls.lazySlot].lazy.push_back(id);
         continue;
       }
       // Listed active: a fill that leaves one alone makes it stable again.
       for (int s = 0; s < static_cast<int>(slots_.size()); ++s) {
-        if (node.Code(s) != 0) AddActive(s, id);
+        if (cls.Code(s) != 0) AddActive(s, id);
       }
     }
     std::fill(moves_.begin(), moves_.end(), Move{});
     ++epoch_;
-    classLimit_ = std::max(classLimit_, 2 * std::max(nodes_.size(), groups_.size()));
+    classLimit_ = std::max(classLimit_, 2 * std::max(classes_.size(), groups_.size()));
     // Compacting again soon would cost a pass over the pixels for few new groups.
     if (2 * groups_.size() > kMaxGroupId - kGroupHeadroom) throw GroupIdsExhausted{};
-    nodes_.reserve(classLimit_ + 16);
+    classes_.reserve(classLimit_ + 16);
     groups_.reserve(classLimit_ + 16);
   }
 
-  std::uint32_t CompactGroup(std::uint32_t g, std::vector<Node>& nodes, std::vector<Group>& groups,
-                             ProbeTable<std::uint64_t, NodeKeyHash>& nodeOfState,
+  std::uint32_t CompactGroup(std::uint32_t g, std::vector<PixelClass>& classes,
+                             std::vector<Group>& groups,
+                             ProbeTable<std::uint64_t, ClassKeyHash>& classOfState,
                              ProbeTable<Group, GroupHash>& groupOfState) {
-    const std::uint32_t root = Root(groups_[g].node);
-    const Node& old = nodes_[root];
+    const std::uint32_t root = Root(groups_[g].classId);
+    const PixelClass& old = classes_[root];
     const std::uint32_t raw = CurrentRaw(root);
     const std::uint64_t key = std::uint64_t{old.codes} << 32 | raw;
-    std::uint32_t node = nodeOfState.Find(key);
-    if (node == kNone) {
-      node = static_cast<std::uint32_t>(nodes.size());
-      Node& fresh = nodes.emplace_back();
+    std::uint32_t classId = classOfState.Find(key);
+    if (classId == kNone) {
+      classId = static_cast<std::uint32_t>(classes.size());
+      PixelClass& fresh = classes.emplace_back();
       fresh.raw = raw;
       fresh.codes = old.codes;
-      fresh.parent = node;
+      fresh.parent = classId;
       fresh.lazySlot = old.lazySlot;
-      nodeOfState.Put(key, node);
+      classOfState.Put(key, classId);
     }
-    const Group state{groups_[g].masks, node};
+    const Group state{groups_[g].masks, classId};
     std::uint32_t group = groupOfState.Find(state);
     if (group == kNone) {
       group = static_cast<std::uint32_t>(groups.size());
@@ -624,15 +619,15 @@ class Resolver {
     changed_.clear();
     for (std::size_t i = 0; i < slot.activeCount; ++i) {
       const std::uint32_t id = slot.members[i];
-      const Node& node = nodes_[id];
-      if (node.population == 0) {
+      const PixelClass& cls = classes_[id];
+      if (cls.population == 0) {
         dead_.push_back(id);
         continue;
       }
-      const int coverage = CoverageFromCode(node.Code(s), antiAlias);
+      const int coverage = CoverageFromCode(cls.Code(s), antiAlias);
       const std::uint32_t raw =
-          coverage == 0 ? node.raw : Step(node.raw, colour, coverage);
-      if (raw == node.raw) {
+          coverage == 0 ? cls.raw : Step(cls.raw, colour, coverage);
+      if (raw == cls.raw) {
         unchanged_.push_back(id);
       } else {
         changed_.push_back({id, raw});
@@ -640,7 +635,7 @@ class Resolver {
     }
     for (const std::uint32_t id : dead_) Retire(id);
     for (const std::uint32_t id : unchanged_) MakeStable(s, id);
-    for (const auto& [id, raw] : changed_) nodes_[id].raw = raw;
+    for (const auto& [id, raw] : changed_) classes_[id].raw = raw;
     const bool merge = slot.fills++ % kMergeEvery == 0;
     for (const auto& [id, raw] : changed_) {
       if (merge && Merged(id)) continue;
@@ -648,28 +643,28 @@ class Resolver {
     }
   }
 
-  // Merges a node into a twin of the same state, if there is one, or indexes its state.
+  // Merges a class into a twin of the same state, if there is one, or indexes its state.
   bool Merged(std::uint32_t id) {
-    nodeIndex_.Erase(IndexedKey(nodes_[id]), id);
-    const std::uint64_t key = nodes_[id].Key();
-    const std::uint32_t twin = nodeIndex_.Find(key);
+    classIndex_.Erase(IndexedKey(classes_[id]), id);
+    const std::uint64_t key = classes_[id].Key();
+    const std::uint32_t twin = classIndex_.Find(key);
     if (twin != kNone && twin != id && Current(key, twin)) {
       Unlist(id);
-      nodes_[twin].population += nodes_[id].population;
-      nodes_[id].population = 0;
-      nodes_[id].parent = twin;
-      nodes_[id].alive = false;
+      classes_[twin].population += classes_[id].population;
+      classes_[id].population = 0;
+      classes_[id].parent = twin;
+      classes_[id].alive = false;
       return true;
     }
-    nodeIndex_.Put(key, id);
-    nodes_[id].indexedRaw = nodes_[id].raw;
+    classIndex_.Put(key, id);
+    classes_[id].indexedRaw = classes_[id].raw;
     return false;
   }
 
-  // A node that a fill of slot s changed may change under the other slots' fills again.
+  // A class that a fill of slot s changed may change under the other slots' fills again.
   void Wake(std::uint32_t id, int s) {
     for (int t = 0; t < static_cast<int>(slots_.size()); ++t) {
-      if (t != s && nodes_[id].position[t] >= 0) MakeActive(t, id);
+      if (t != s && classes_[id].position[t] >= 0) MakeActive(t, id);
     }
   }
 
@@ -685,9 +680,9 @@ class Resolver {
   std::size_t classLimit_;
   std::vector<PixelId> groupOf_;
   std::vector<Group> groups_;
-  std::vector<Node> nodes_;
+  std::vector<PixelClass> classes_;
   std::vector<Slot> slots_;
-  ProbeTable<std::uint64_t, NodeKeyHash> nodeIndex_;
+  ProbeTable<std::uint64_t, ClassKeyHash> classIndex_;
   std::vector<Move> moves_;
   StepMemo steps_{pixels_.format};
   std::uint32_t epoch_ = 1;

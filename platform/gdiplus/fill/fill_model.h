@@ -20,7 +20,6 @@
 //   out = round((s*k*255 + d*(4080 - sa*k)) / 4080),  4080 = 16*255,
 // rounding halves up. A pixel with k = 0 is not touched at all. Conversions to and from the
 // stored formats are in pixel_format.h.
-#include <bit>
 #include <cstdint>
 
 namespace vantrel::platform::gdiplus {
@@ -65,9 +64,19 @@ inline SampleMask MaskAt(AxisBits columns, AxisBits rows) {
   return kMaskTable.masks[columns & 31][rows & 31];
 }
 
+// How many grid samples a mask holds. Without a popcount instruction in the target's base set
+// std::popcount is a library call, and this runs for every pixel event.
+constexpr int GridCount(SampleMask mask) {
+  std::uint32_t bits = mask & kGridSamples;
+  bits -= (bits >> 1) & 0x5555u;
+  bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
+  bits = (bits + (bits >> 4)) & 0x0F0Fu;
+  return static_cast<int>((bits + (bits >> 8)) & 0x1Fu);
+}
+
 // The coverage, 0 to 16, that a mask gives under the smoothing setting.
 constexpr int CoverageOf(SampleMask mask, bool antiAlias) {
-  if (antiAlias) return std::popcount(mask & kGridSamples);
+  if (antiAlias) return GridCount(mask);
   return (mask & kCentreSample) ? kFullCoverage : 0;
 }
 
@@ -77,6 +86,8 @@ using Premultiplied = std::uint32_t;
 constexpr Premultiplied CompositeOver(Premultiplied destination, Premultiplied source,
                                       int coverage) {
   const std::uint32_t sourceAlpha = source >> 24;
+  // Full coverage by an opaque colour gives that colour (keep 0, gain 4080): a symbol's cells.
+  if (sourceAlpha == 255 && coverage == kFullCoverage) return source;
   const std::uint32_t keep = 4080 - sourceAlpha * static_cast<std::uint32_t>(coverage);
   const std::uint32_t gain = static_cast<std::uint32_t>(coverage) * 255;
   Premultiplied out = 0;

@@ -1,14 +1,17 @@
 // Painting recorded fills without repainting every rectangle of a path at every fill: the
-// pixel timelines of timeline_resolver.h or the pixel classes of class_resolver.h do the work.
+// pixel timelines of timeline_resolver.h or the pixel classes of class_resolver.h do the work
+// (README.md tells the whole way, with a glossary).
 //
-// Paths past kSlots in one run of fills are painted in consecutive batches, each batch
-// starting from the painted pixels.
+// A sequence of fills with more than kSlots slots is painted in consecutive batches, each
+// batch starting from the painted pixels.
 //
 // Pixels never affect one another, so a batch is split into interleaved row stripes (row y
 // belongs to stripe y mod n), each resolved on its own thread with its own classes; every
 // stripe takes its share of each rectangle, so the work stays even however the picture is
 // painted. Nothing is written until every stripe has resolved.
 #include "platform/gdiplus/fill/recorded_fill.h"
+
+#include <sched.h>
 
 #include <algorithm>
 #include <exception>
@@ -29,7 +32,7 @@ namespace {
 using recorded::GroupIdsExhausted;
 using recorded::Resolver;
 
-// How many fills from `begin` share at most kSlots distinct paths.
+// How many fills from `begin` share at most kSlots slots.
 std::size_t BatchEnd(std::span<const FillRequest> fills, std::size_t begin) {
   std::vector<std::pair<const RectList*, GpFillMode>> seen;
   std::size_t end = begin;
@@ -47,8 +50,9 @@ Box SpansOf(const PixelView& pixels, std::span<const FillRequest> fills,
             std::vector<PathSpans>& paths) {
   std::vector<std::size_t> counts;
   for (const FillRequest& fill : fills) {
-    auto found = std::find_if(paths.begin(), paths.end(),
-                              [&](const PathSpans& path) { return path.rects == fill.rects.get(); });
+    auto found = std::find_if(paths.begin(), paths.end(), [&](const PathSpans& path) {
+      return path.rects == fill.rects.get();
+    });
     if (found == paths.end()) {
       paths.push_back({fill.rects.get(), {}});
       counts.push_back(fill.rectCount);
@@ -107,10 +111,10 @@ class Stripe {
       paths = ownPaths_;
     }
     try {
-      Run(narrow_, job, paths, stripe);
+      ResolveByClasses(narrow_, job, paths, stripe);
     } catch (const GroupIdsExhausted&) {
       narrow_.reset();
-      Run(wide_, job, paths, stripe);
+      ResolveByClasses(wide_, job, paths, stripe);
     }
   }
 
@@ -122,11 +126,11 @@ class Stripe {
 
  private:
   template <class PixelId>
-  static void Run(std::optional<Resolver<PixelId>>& resolver, const Job& job,
+  static void ResolveByClasses(std::optional<Resolver<PixelId>>& resolver, const Job& job,
                   std::span<const PathSpans> paths, int stripe) {
     resolver.emplace(job.pixels, job.box, job.batch, paths, stripe, job.stripes, job.classLimit);
     resolver->Reserve(job.batch.back().rectCount + job.batch.size());
-    for (const FillRequest& fill : job.batch) resolver->Run(fill);
+    for (const FillRequest& fill : job.batch) resolver->Paint(fill);
     resolver->PrepareWrite();
   }
 
@@ -136,11 +140,11 @@ class Stripe {
   std::optional<Resolver<std::uint32_t>> wide_;
 };
 
-// As many stripes as there are cores, where the batch is large enough to pay for a thread.
+// As many stripes as the fill may use threads, where the batch is large enough to pay for one.
 int StripesFor(const Box& box, std::size_t fills, int asked) {
   if (asked > 0) return std::min(asked, std::max(box.Height(), 1));
-  if (fills < 64 || box.Height() < 64) return 1;
-  return static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 4u));
+  if (fills < kMinFillsForStripes || box.Height() < kMinRowsForStripes) return 1;
+  return FillThreads();
 }
 
 // Runs work(0), ..., work(count - 1) side by side: work(0) on this thread, each other on a
@@ -166,8 +170,8 @@ void Place(timeline::Plan& plan, const PixelView& pixels, int asked) {
   std::size_t parts = 1;
   if (asked > 0) {
     parts = static_cast<std::size_t>(asked);
-  } else if (plan.Rectangles() >= 8192) {
-    parts = std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+  } else if (plan.Rectangles() >= kMinRectanglesForThreadedPlacing) {
+    parts = static_cast<std::size_t>(FillThreads());
   }
   std::vector<timeline::Plan::Placement> placements(parts);
   SideBySide(parts, [&](std::size_t k) {
@@ -195,6 +199,20 @@ void PaintBatch(const Job& job) {
 }
 
 }  // namespace
+
+int FillThreads() {
+  // The CPUs this thread may run on, not those the machine has: a batch worker that its
+  // parent pinned to one CPU must not start threads of its own.
+  cpu_set_t allowed;
+  CPU_ZERO(&allowed);
+  int cpus = 0;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) == 0) {
+    cpus = CPU_COUNT(&allowed);
+  } else {
+    cpus = static_cast<int>(std::thread::hardware_concurrency());  // more CPUs than the set holds
+  }
+  return std::clamp(cpus, 1, kMaxThreads);
+}
 
 void PaintRecordedFills(const PixelView& pixels, std::span<const FillRequest> fills,
                         const RecordedFillOptions& options) {

@@ -6,6 +6,7 @@
 
 #include "platform/gdiplus/fill/fill_request.h"
 #include "platform/gdiplus/fill/pixel_view.h"
+#include "platform/gdiplus/fill/thresholds.h"
 
 namespace vantrel::platform::gdiplus {
 
@@ -14,16 +15,20 @@ namespace vantrel::platform::gdiplus {
 enum class FillResolver { Automatic, Classes, Timeline };
 
 struct RecordedFillOptions {
-  // How many pixel classes a painting keeps before it compacts them (about 4.5 MB).
-  std::size_t classLimit = std::size_t{1} << 16;
+  // How many classes, and groups, a painting keeps before it compacts them.
+  std::size_t classLimit = kClassLimit;
   // Row stripes resolved side by side; 0: one per core when the batch is large enough.
   int stripes = 0;
   FillResolver resolver = FillResolver::Automatic;
   // The steps a timeline stripe may take before it leaves the rest to the classes: so many for
   // each of its pixels, events and fills, and an allowance.
-  std::size_t stepsPerItem = 64;
-  std::size_t stepAllowance = std::size_t{1} << 22;
+  std::size_t stepsPerItem = kStepsPerItem;
+  std::size_t stepAllowance = kStepAllowance;
 };
+
+// How many threads a large batch is resolved on: the CPUs this thread may run on (its
+// affinity, which a parent process may have narrowed), at most kMaxThreads.
+int FillThreads();
 
 // Throws std::bad_alloc; the pixels are then partly painted.
 void PaintRecordedFills(const PixelView& pixels, std::span<const FillRequest> fills,

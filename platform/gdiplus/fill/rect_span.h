@@ -41,8 +41,9 @@ struct RectSpan {
   bool Empty() const { return columns.Empty() || rows.Empty(); }
 };
 
-inline RectSpan SpanOfRect(const RectF& rect, int width, int height) {
-  return {SpanOnAxis(rect.x, rect.width, width), SpanOnAxis(rect.y, rect.height, height)};
-}
+// A rectangle whose four numbers are whole (Generate's cells) is placed in integer
+// arithmetic, with the same result. The far corner is x + width rounded to a float, as a path
+// stores it, so a rectangle and the same rectangle as a polygon paint alike.
+RectSpan SpanOfRect(const RectF& rect, int width, int height);
 
 }  // namespace vantrel::platform::gdiplus

@@ -6,6 +6,7 @@
 
 #include "platform/gdiplus/fill/pixel_format.h"
 #include "platform/gdiplus/fill/probe_table.h"
+#include "platform/gdiplus/fill/thresholds.h"
 
 namespace vantrel::platform::gdiplus {
 
@@ -36,8 +37,7 @@ class StepMemo {
     std::uint32_t result = 0;
   };
   StoredFormat format_;
-  // Sized so the colours a large symbol's edges pass through mostly stay (measured).
-  std::vector<Entry> entries_ = std::vector<Entry>(16384);
+  std::vector<Entry> entries_ = std::vector<Entry>(kStepMemoEntries);
 };
 
 }  // namespace vantrel::platform::gdiplus

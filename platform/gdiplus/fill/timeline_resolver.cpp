@@ -11,23 +11,6 @@
 namespace vantrel::platform::gdiplus::timeline {
 namespace {
 
-// Rectangles covering more than this many times the box's pixels, all counted, are left to
-// the class resolver, which moves runs of equal pixels at once.
-constexpr double kAreaPerPixel = 4.0;
-
-// Steps a pixel takes on its own before its course is remembered for the pixels after it:
-// few for the first course of its coverage; more where courses are known, since the pixel's
-// colour mostly runs into one of them a little later.
-constexpr std::uint32_t kStepsBeforeFirstCourse = 32;
-constexpr std::uint32_t kStepsBeforeAnotherCourse = 128;
-
-// Remembered courses cost one value a fill each; past these the pixels step on their own.
-constexpr std::size_t kMaxTrajectories = 256;
-constexpr std::size_t kMaxTrajectoryValues = std::size_t{1} << 21;
-
-// Chains are only remembered work: past this many values they are dropped and made again.
-constexpr std::size_t kMaxChainValues = std::size_t{1} << 20;
-
 constexpr std::uint32_t kUntouched = kNone;
 
 }  // namespace
@@ -50,7 +33,7 @@ Plan::Plan(std::span<const FillRequest> batch) {
       found = slots_.end() - 1;
       // Room for every fill: pages that stay unused are never touched.
       found->times.reserve(batch.size() - f);
-      found->runs.reserve(batch.size() - f);
+      found->streaks.reserve(batch.size() - f);
     }
     const auto s = static_cast<std::size_t>(found - slots_.begin());
     found->codeMask |= CodeMaskFor(fill.antiAlias);
@@ -59,7 +42,8 @@ Plan::Plan(std::span<const FillRequest> batch) {
     const Fill* last = slot.times.empty() ? nullptr : &fills_[slot.times.back()];
     const bool sameAsLast =
         last != nullptr && last->colour == fill.colour && last->antiAlias == fill.antiAlias;
-    slot.runs.push_back(slot.runs.empty() ? 0 : slot.runs.back() + (sameAsLast ? 0 : 1));
+    slot.streaks.push_back(slot.streaks.empty() ? 0
+                                                : slot.streaks.back() + (sameAsLast ? 0 : 1));
     slot.times.push_back(static_cast<std::uint32_t>(f));
     for (; applied[s] < fill.rectCount; ++applied[s]) {
       entries_.push_back({{}, static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(s)});
@@ -104,7 +88,7 @@ void Plan::Placed(std::span<const Placement> placements) {
 }
 
 bool Plan::Suits() const {
-  return area_ <= kAreaPerPixel * box_.Width() * box_.Height() + 65536.0;
+  return area_ <= kAreaPerPixel * box_.Width() * box_.Height() + kAreaAllowance;
 }
 
 Resolver::Resolver(const PixelView& pixels, const Box& box, const Plan& plan, int stripe,
@@ -277,7 +261,7 @@ std::uint32_t Resolver::Advance(std::uint32_t raw, std::uint32_t codes, std::uin
   Combo& combo = ComboFor(codes);
   std::uint32_t time = from;
   for (std::uint32_t steps = 0; time < to; ++time, ++steps) {
-    for (const Course& course : combo.courses) {
+    for (const CourseView& course : combo.courses) {
       if (course.start <= time && course.values[time - course.start] == raw) {
         Spend(steps);
         return course.values[to - course.start];
@@ -286,10 +270,10 @@ std::uint32_t Resolver::Advance(std::uint32_t raw, std::uint32_t codes, std::uin
     const std::uint32_t patience =
         combo.courses.empty() ? kStepsBeforeFirstCourse : kStepsBeforeAnotherCourse;
     if (steps == patience && to - time > patience &&
-        trajectories_.size() < kMaxTrajectories &&
-        trajectoryValues_ + (end_ - time) < kMaxTrajectoryValues) {
+        courses_.size() < kMaxCourses &&
+        courseValues_ + (end_ - time) < kMaxCourseValues) {
       Spend(steps);
-      return AddTrajectory(combo, time, raw).values[to - time];
+      return AddCourse(combo, time, raw).values[to - time];
     }
     raw = Apply(combo, time, raw);
   }
@@ -306,7 +290,7 @@ bool Resolver::AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32
   const Plan::Slot& slot = plan_.Slots()[s];
   const std::uint32_t first = slot.fillsBefore[from], last = slot.fillsBefore[to];
   if (first == last) return true;
-  if (slot.runs[first] != slot.runs[last - 1]) return false;
+  if (slot.streaks[first] != slot.streaks[last - 1]) return false;
   const Plan::Fill& fill = plan_.Fills()[slot.times[first]];
   const int coverage =
       CoverageFromCode(static_cast<CoverageCode>(codes >> (8 * s)), fill.antiAlias);
@@ -356,9 +340,9 @@ std::uint32_t Resolver::Apply(const Combo& combo, std::uint32_t time, std::uint3
   return coverage == 0 ? raw : steps_.Step(raw, fill.colour, coverage);
 }
 
-const Resolver::Trajectory& Resolver::AddTrajectory(Combo& combo, std::uint32_t start,
+const Resolver::Course& Resolver::AddCourse(Combo& combo, std::uint32_t start,
                                                     std::uint32_t raw) {
-  Trajectory& made = trajectories_.emplace_back();
+  Course& made = courses_.emplace_back();
   made.start = start;
   made.values.resize(end_ - start + 1);
   made.values[0] = raw;
@@ -366,7 +350,7 @@ const Resolver::Trajectory& Resolver::AddTrajectory(Combo& combo, std::uint32_t 
     raw = Apply(combo, time, raw);
     made.values[time - start + 1] = raw;
   }
-  trajectoryValues_ += made.values.size();
+  courseValues_ += made.values.size();
   combo.courses.push_back({start, made.values.data()});
   Spend(end_ - start);
   return made;

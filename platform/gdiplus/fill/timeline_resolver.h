@@ -1,13 +1,13 @@
 #pragma once
 // The timeline resolver behind the recorded fill: one batch of fills, one row stripe, pixel by
 // pixel. It suits batches whose rectangles are small next to the pixels they touch (a
-// symbol's cells); the class resolver takes the others.
+// symbol's cells); the class resolver takes the others. Words as in README.md's glossary.
 //
-// A pixel's coverage by a path changes only at the fills where rectangles touching it join
-// the path: its "events", a handful for a cell of a symbol. Between two events the same fills
-// act on it. Pixels under the same coverage meet the same fills, so their colours soon run
-// together: once a pixel's colour equals that of a remembered course of its coverage (a
-// "trajectory": the colour before every fill from some fill on) at the same fill, its colour at
+// A pixel's coverage by a slot changes only at the fills where rectangles touching it join
+// the slot's path: its "events", a handful for a cell of a symbol. Between two events the same
+// fills act on it. Pixels under the same coverage codes (a "combo") meet the same fills, so
+// their colours soon run together: once a pixel's colour equals that of a remembered course of
+// its combo (the colour before every fill from some fill on) at the same fill, its colour at
 // any later fill is read off the course. A pixel thus costs a few dozen steps, however many
 // fills follow.
 //
@@ -41,9 +41,10 @@ class Plan {
     const RectList* rects = nullptr;
     GpFillMode fillMode = FillModeAlternate;
     CoverageCode codeMask = 0;
-    // Of the slot's fills: when each is, and its run (equal while colour and smoothing stay).
+    // Of the slot's fills: when each is, and its streak (the count of changes of colour or
+    // smoothing before it: fills of one streak are alike).
     std::vector<std::uint32_t> times;
-    std::vector<std::uint32_t> runs;
+    std::vector<std::uint32_t> streaks;
     std::vector<std::uint32_t> fillsBefore;  // by time, to the batch's end
   };
   // A rectangle joining a slot's path at fill `time`: the fill sees it, and so do all later
@@ -91,8 +92,8 @@ struct OverBudget {};
 
 // The steps a stripe may take: perItem for each of its pixels, events and fills, and allowance.
 struct StepBudget {
-  std::size_t perItem = 64;
-  std::size_t allowance = std::size_t{1} << 22;
+  std::size_t perItem = kStepsPerItem;
+  std::size_t allowance = kStepAllowance;
 };
 
 class Resolver {
@@ -113,16 +114,16 @@ class Resolver {
     std::uint32_t slot;
     bool operator==(const Event&) const = default;
   };
-  // A trajectory as a combo's pixels read it: values[i] is the colour before fill start + i.
-  struct Course {
+  // A course as a combo's pixels read it: values[i] is the colour before fill start + i.
+  struct CourseView {
     std::uint32_t start;
     const std::uint32_t* values;
   };
   // The coverage a set of slot codes gives under each fill's slot and smoothing, and the
-  // trajectories of those codes.
+  // courses remembered for those codes.
   struct Combo {
     std::uint8_t coverage[kSlots][2] = {};
-    std::vector<Course> courses;
+    std::vector<CourseView> courses;
   };
   struct ChainKey {
     std::uint64_t colours = 0;  // the start colour and the fill's
@@ -132,7 +133,8 @@ class Resolver {
   struct ChainKeyHash {
     std::size_t operator()(const ChainKey& key) const;
   };
-  struct Trajectory {
+  // A remembered course, owning its values.
+  struct Course {
     std::uint32_t start = 0;
     std::vector<std::uint32_t> values;  // the colour before fill start + i, to the batch's end
   };
@@ -148,7 +150,7 @@ class Resolver {
                     std::uint32_t to);
   Combo& ComboFor(std::uint32_t codes);
   std::uint32_t Apply(const Combo& combo, std::uint32_t time, std::uint32_t raw);
-  const Trajectory& AddTrajectory(Combo& combo, std::uint32_t start, std::uint32_t raw);
+  const Course& AddCourse(Combo& combo, std::uint32_t start, std::uint32_t raw);
   void Spend(std::size_t steps);
 
   const PixelView& pixels_;
@@ -172,8 +174,8 @@ class Resolver {
   std::vector<Chain> chains_;
   ProbeTable<ChainKey, ChainKeyHash> chainOf_;
   std::size_t chainValues_ = 0;
-  std::vector<Trajectory> trajectories_;
-  std::size_t trajectoryValues_ = 0;
+  std::vector<Course> courses_;
+  std::size_t courseValues_ = 0;
   StepMemo steps_;
   std::size_t spent_ = 0;
   StepBudget allowed_;

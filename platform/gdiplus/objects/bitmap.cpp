@@ -1,5 +1,7 @@
 #include "platform/gdiplus/objects/bitmap.h"
 
+#include <cstdlib>
+#include <new>
 #include <utility>
 
 #include "platform/gdiplus/codecs/multi_page_save.h"
@@ -18,10 +20,15 @@ std::ptrdiff_t OwnStride(int width, StoredFormat format) {
 
 }  // namespace
 
-Bitmap::Bitmap(int width, int height, StoredFormat format)
-    : owned_(static_cast<std::size_t>(OwnStride(width, format)) * height, 0) {
-  view_ = {owned_.data(), width, height, OwnStride(width, format), format};
+Bitmap::Bitmap(int width, int height, StoredFormat format) {
+  const std::ptrdiff_t stride = OwnStride(width, format);
+  owned_.reset(static_cast<std::uint8_t*>(
+      std::calloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 1)));
+  if (owned_ == nullptr) throw std::bad_alloc();
+  view_ = {owned_.get(), width, height, stride, format};
 }
+
+void Bitmap::FreeMemory::operator()(std::uint8_t* memory) const { std::free(memory); }
 
 Bitmap::Bitmap(int width, int height, StoredFormat format, std::ptrdiff_t stride,
                std::uint8_t* scan0)

@@ -38,7 +38,7 @@ class Bitmap {
   int Width() const { return view_.width; }
   int Height() const { return view_.height; }
   StoredFormat Format() const { return view_.format; }
-  bool OwnsMemory() const { return !owned_.empty(); }
+  bool OwnsMemory() const { return owned_ != nullptr; }
 
   // The pixels with every recorded fill painted.
   const PixelView& Pixels();
@@ -52,7 +52,11 @@ class Bitmap {
   std::unique_ptr<MultiPageSave>& PageSave() { return pageSave_; }
 
  private:
-  std::vector<std::uint8_t> owned_;
+  struct FreeMemory {
+    void operator()(std::uint8_t* memory) const;
+  };
+  // From calloc: large blocks come as fresh zero pages, never written before the first fill.
+  std::unique_ptr<std::uint8_t[], FreeMemory> owned_;
   PixelView view_;
   std::vector<FillRequest> pending_;
   std::optional<BitmapLock> lock_;

@@ -16,7 +16,7 @@ class Tally final : public DispatchObject {
   enum : DISPID { kTotal = 1, kAdd, kName, kExplode, kExhaust };
 
  protected:
-  std::span<const Member> Members() const override {
+  const MemberTable& Members() const override {
     static constexpr Member kMembers[] = {
         {u"Total", kTotal, MemberForm::Property},
         {u"Add", kAdd, MemberForm::Method},
@@ -24,7 +24,8 @@ class Tally final : public DispatchObject {
         {u"Explode", kExplode, MemberForm::Method},
         {u"Exhaust", kExhaust, MemberForm::Method},
     };
-    return kMembers;
+    static const MemberTable kTable{kMembers};
+    return kTable;
   }
   HRESULT InvokeMember(DISPID id, Action action, const Arguments& arguments,
                        VARIANT& result) override {
@@ -98,6 +99,44 @@ TEST(DispatchObject, LooksMembersUpIgnoringCase) {
   EXPECT_EQ(tally->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id), DISP_E_UNKNOWNNAME);
   EXPECT_EQ(tally->GetIDsOfNames(IID_IDispatch, names, 1, LOCALE_USER_DEFAULT, &id),
             DISP_E_UNKNOWNINTERFACE);
+}
+
+// Callers key their member-id cache on the type description, so it must be one per class.
+TEST(DispatchObject, DescribesItsClassWithOneTypeInfo) {
+  class Other final : public DispatchObject {
+   protected:
+    const MemberTable& Members() const override {
+      static constexpr Member kMembers[] = {{u"Add", 7, MemberForm::Method}};
+      static const MemberTable kTable{kMembers};
+      return kTable;
+    }
+    HRESULT InvokeMember(DISPID, Action, const Arguments&, VARIANT&) override { return S_OK; }
+  };
+  ComPtr<Tally> first = MakeObject<Tally>();
+  ComPtr<Tally> second = MakeObject<Tally>();
+  ComPtr<Other> other = MakeObject<Other>();
+  UINT count = 0;
+  ASSERT_EQ(first->GetTypeInfoCount(&count), S_OK);
+  EXPECT_EQ(count, 1u);
+  ITypeInfo* types[3] = {};
+  ASSERT_EQ(first->GetTypeInfo(0, LOCALE_USER_DEFAULT, &types[0]), S_OK);
+  ASSERT_EQ(second->GetTypeInfo(0, LOCALE_USER_DEFAULT, &types[1]), S_OK);
+  ASSERT_EQ(other->GetTypeInfo(0, LOCALE_USER_DEFAULT, &types[2]), S_OK);
+  EXPECT_EQ(types[0], types[1]);
+  EXPECT_NE(types[0], types[2]);
+  ITypeInfo* none = types[0];
+  EXPECT_EQ(first->GetTypeInfo(1, LOCALE_USER_DEFAULT, &none), DISP_E_BADINDEX);
+  EXPECT_EQ(none, nullptr);
+
+  // The description answers names as the object does.
+  std::u16string name = u"add";
+  LPOLESTR names[] = {name.data()};
+  DISPID id = 0;
+  EXPECT_EQ(types[0]->GetIDsOfNames(names, 1, &id), S_OK);
+  EXPECT_EQ(id, Tally::kAdd);
+  EXPECT_EQ(types[2]->GetIDsOfNames(names, 1, &id), S_OK);
+  EXPECT_EQ(id, 7);
+  for (ITypeInfo* type : types) type->Release();
 }
 
 TEST(DispatchObject, CallsAMemberInTheFormItIsDeclaredIn) {

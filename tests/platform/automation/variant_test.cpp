@@ -153,9 +153,10 @@ class Valued final : public DispatchObject {
   }
 
  protected:
-  std::span<const Member> Members() const override {
+  const MemberTable& Members() const override {
     static constexpr Member kMembers[] = {{u"Value", DISPID_VALUE, MemberForm::ReadOnlyProperty}};
-    return kMembers;
+    static const MemberTable kTable{kMembers};
+    return kTable;
   }
   HRESULT InvokeMember(DISPID, Action, const Arguments&, VARIANT& result) override {
     return SetText(result, u"2.5");

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -320,6 +321,54 @@ TEST_F(EncoderTest, EveryEncoderWritesAFileItsDecoderReads) {
   // PNG through libpng.
   UINT width = 0, height = 0;
   EXPECT_EQ(DecodePng(FileBytes(folder / "a.png"), width, height), PixelsOf(bitmap));
+}
+
+// Past 256 colours the companion module picks the palette; see-through pixels still share
+// the one transparent entry.
+TEST_F(EncoderTest, GifOfManyColoursGetsAPaletteFromTheModule) {
+  GpBitmap* bitmap = MakeBitmap(48, 40);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      const ARGB colour = x < 8 ? (x + y) % 3 == 0 ? 0x00000000u : 0x20FF0000u  // see-through
+                          : y < 8 ? 0xFF000000u                               // black band
+                                  : 0xFF000000u | (x * 5) << 16 | (y * 6) << 8 | ((x ^ y) * 4);
+      ASSERT_EQ(GdipBitmapSetPixel(bitmap, x, y, colour), Ok);
+    }
+  }
+  const std::filesystem::path file = folder / "many.gif";
+  ASSERT_EQ(GdipSaveImageToFile(AsImage(bitmap), ToUtf16(file.string()).c_str(), &EncoderClsidGIF,
+                                nullptr),
+            Ok);
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(file.c_str(), &error);
+  ASSERT_NE(gif, nullptr);
+  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+  ASSERT_EQ(gif->ImageCount, 1);
+  GraphicsControlBlock control{};
+  ASSERT_EQ(DGifSavedExtensionToGCB(gif, 0, &control), GIF_OK);
+  ASSERT_GE(control.TransparentColor, 0);
+  const ColorMapObject* map = gif->SColorMap;
+  ASSERT_LE(map->ColorCount, 256);
+  const GifByteType* raster = gif->SavedImages[0].RasterBits;
+  std::set<int> used;
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 48; ++x) {
+      const int index = raster[y * 48 + x];
+      ASSERT_LT(index, map->ColorCount);
+      used.insert(index);
+      if (x < 8) {
+        EXPECT_EQ(index, control.TransparentColor) << x << "," << y;
+      } else {
+        EXPECT_NE(index, control.TransparentColor) << x << "," << y;
+      }
+      if (x >= 8 && y < 8) {
+        const GifColorType colour = map->Colors[index];
+        EXPECT_LT(colour.Red + colour.Green + colour.Blue, 48) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_GT(used.size(), 64u);  // a palette was chosen, not a handful of colours
+  DGifCloseFile(gif, &error);
 }
 
 TEST_F(EncoderTest, JpegQualityChangesTheOutput) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/gdiplus/fill/eager_fill.h"
+#include "tests/support/random_cases.h"
 #include "tests/platform/gdiplus/session_fixture.h"
 
 namespace vantrel::platform::gdiplus::testing {
@@ -39,7 +40,8 @@ std::vector<std::uint8_t> MemoryOf(GpBitmap* bitmap) {
 using FillApiTest = SessionTest;
 
 TEST_F(FillApiTest, DeletingPathsAndBrushesOrChangingSettingsKeepsRecordedFills) {
-  for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+  for (const std::uint32_t seed : test_support::Seeds(1, 60)) {
+    VANTREL_TRACE_SEED(seed);
     std::mt19937 random(seed);
     const int width = 4 + static_cast<int>(random() % 20), height = 4 + static_cast<int>(random() % 20);
     GpBitmap* bitmaps[2] = {MakeBitmap(width, height), MakeBitmap(width, height)};
@@ -105,6 +107,7 @@ TEST_F(FillApiTest, DeletingPathsAndBrushesOrChangingSettingsKeepsRecordedFills)
       ASSERT_EQ(GdipDisposeImage(AsImage(bitmaps[b])), Ok);
     }
     for (LivePath& path : paths) ASSERT_EQ(GdipDeletePath(path.path), Ok);
+    if (HasFailure()) return;  // one replayable seed is enough
   }
 }
 

@@ -1,6 +1,7 @@
 // The coverage and compositing rules on hand-worked pixels.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -89,6 +90,34 @@ TEST(FillModel, CompositingRoundsAsDocumented) {
   }
 }
 
+// The hot functions' shortcuts against the documented rules, on every input that matters.
+TEST(FillModel, ShortcutsAgreeWithTheDocumentedRules) {
+  for (SampleMask mask = 0; mask <= kAllSamples; ++mask) {
+    ASSERT_EQ(GridCount(mask), std::popcount(mask & kGridSamples)) << std::hex << mask;
+  }
+  // Compositing, with its shortcut at full opaque coverage, on every source alpha, coverage
+  // and destination, with channels from none to all of the alpha.
+  for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+    const std::uint32_t channels[] = {0, alpha / 3, 2 * alpha / 3, alpha};
+    for (int coverage = 0; coverage <= kFullCoverage; ++coverage) {
+      for (std::uint32_t d = 0; d < 256; ++d) {
+        for (const std::uint32_t c : channels) {
+          const Premultiplied source = alpha << 24 | c << 16 | (alpha - c) << 8 | c / 2;
+          const Premultiplied destination = d << 24 | (255 - d) << 16 | d << 8 | (d * 7 & 0xFF);
+          Premultiplied expected = 0;
+          for (int shift = 0; shift < 32; shift += 8) {
+            const std::uint32_t sc = (source >> shift) & 0xFF, dc = (destination >> shift) & 0xFF;
+            const std::uint32_t k = static_cast<std::uint32_t>(coverage);
+            expected |= (sc * k * 255 + dc * (4080 - alpha * k) + 2040) / 4080 << shift;
+          }
+          ASSERT_EQ(CompositeOver(destination, source, coverage), expected)
+              << std::hex << destination << " " << source << " " << std::dec << coverage;
+        }
+      }
+    }
+  }
+}
+
 TEST(FillModel, PremultiplyingRoundsHalfUpBothWays) {
   EXPECT_EQ(Premultiply(0x80FF4020), 0x80802010u);
   EXPECT_EQ(Premultiply(0xFF123456), 0xFF123456u);
@@ -123,6 +152,35 @@ TEST(FillModel, SpansClipAndRejectDegenerateOrHugeRectangles) {
   // [3.2, 3.5) holds the sample at 3.375 only: one column of the grid; [3.2, 3.3) none.
   EXPECT_EQ(SpanOnAxis(3.2, 0.3, 10).firstBits, 0x08);
   EXPECT_EQ(SpanOnAxis(3.2, 0.1, 10).firstBits, 0x00);
+}
+
+// Whole rectangles take an integer path; it must place them exactly as the general rule does,
+// at every edge of the bitmap and up to where floats stop holding every whole number.
+TEST(FillModel, WholeRectanglesLandWhereTheGeneralRulePutsThem) {
+  auto same = [](const AxisSpan& a, const AxisSpan& b) {
+    if (a.Empty() || b.Empty()) return a.Empty() && b.Empty();
+    return a.first == b.first && a.last == b.last && a.firstBits == b.firstBits &&
+           a.lastBits == b.lastBits;
+  };
+  std::vector<float> values;
+  for (int v = -12; v <= 12; ++v) values.push_back(static_cast<float>(v));
+  for (const float big : {8388608.0f, 16777215.0f, 16777216.0f, 16777218.0f, 3e9f, 1e30f}) {
+    values.push_back(big);
+    values.push_back(-big);
+  }
+  values.push_back(-0.0f);
+  values.push_back(0.5f);  // not whole: the general path, for contrast
+  for (const int extent : {1, 2, 7, 10}) {
+    for (const float start : values) {
+      for (const float length : values) {
+        const RectF rect{start, start, length, length};
+        const RectSpan whole = SpanOfRect(rect, extent, extent);
+        const AxisSpan general = SpanOnAxis(start, length, extent);
+        EXPECT_TRUE(same(whole.columns, general) && same(whole.rows, general))
+            << "start " << start << " length " << length << " extent " << extent;
+      }
+    }
+  }
 }
 
 TEST(FillModel, TwentyFourBitPixelsStayOpaqueAndKeepTheirNeighbours) {

@@ -1,18 +1,23 @@
 // Recorded fills against the eager reference: identical pixels on many small seeded
-// sequences of rectangles, paths, brushes and settings.
+// sequences of rectangles, paths, brushes and settings. A failure names its seed and how to
+// replay it (tests/support/random_cases.h).
 #include <gtest/gtest.h>
+#include <sched.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <random>
+#include <span>
 #include <utility>
 #include <vector>
 
 #include "platform/gdiplus/fill/eager_fill.h"
 #include "platform/gdiplus/fill/recorded_fill.h"
+#include "tests/support/random_cases.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
@@ -108,38 +113,62 @@ Scenario RandomScenario(std::mt19937& random, int width, int height, Shapes shap
 }
 
 // Small class limits compact between almost every two rectangles; stripes split the rows.
+// Each shape and format draws its own sequence from the seed.
 void ExpectSameAsEager(std::uint32_t seed, Shapes shapes, StoredFormat format,
                        const RecordedFillOptions& options) {
-  std::mt19937 random(seed);
+  std::seed_seq sequence{seed, static_cast<std::uint32_t>(shapes),
+                         static_cast<std::uint32_t>(format)};
+  std::mt19937 random(sequence);
   const int width = 1 + static_cast<int>(random() % 24);
   const int height = 1 + static_cast<int>(random() % 24);
   const Scenario scenario = RandomScenario(random, width, height, shapes);
-  Canvas eager(width, height, format, seed);
-  Canvas recorded(width, height, format, seed);
+  const std::uint32_t canvasSeed = random();
+  Canvas eager(width, height, format, canvasSeed);
+  Canvas recorded(width, height, format, canvasSeed);
   for (const FillRequest& fill : scenario.fills) FillEagerly(eager.view, fill);
   PaintRecordedFills(recorded.view, scenario.fills, options);
   ASSERT_EQ(recorded.memory, eager.memory)
-      << "seed " << seed << " shapes " << static_cast<int>(shapes) << " format "
-      << static_cast<int>(format) << " size " << width << "x" << height << " fills "
-      << scenario.fills.size() << " class limit " << options.classLimit << " stripes "
-      << options.stripes << " resolver " << static_cast<int>(options.resolver)
-      << " steps " << options.stepsPerItem << " per item + " << options.stepAllowance;
+      << "shapes " << static_cast<int>(shapes) << " format " << static_cast<int>(format)
+      << " size " << width << "x" << height << " fills " << scenario.fills.size()
+      << " class limit " << options.classLimit << " stripes " << options.stripes << " resolver "
+      << static_cast<int>(options.resolver) << " steps " << options.stepsPerItem
+      << " per item + " << options.stepAllowance;
 }
 
-// `cases` seeded sequences for every rectangle shape and stored format, seeds counting up
-// from firstSeed; optionsFor(seed) is how the recorded fill paints that case.
+// One seed's sequences, one for every rectangle shape and stored format; optionsFor(seed) is
+// how the recorded fill paints them.
 template <class OptionsFor>
-void ExpectSameAsEagerEverywhere(std::uint32_t firstSeed, int cases, OptionsFor optionsFor) {
+void ExpectSameAsEagerForSeed(std::uint32_t seed, OptionsFor optionsFor) {
+  VANTREL_TRACE_SEED(seed);
   const StoredFormat formats[] = {StoredFormat::Argb32, StoredFormat::Pargb32, StoredFormat::Rgb32,
                                   StoredFormat::Rgb24};
   const Shapes shapes[] = {Shapes::Grid, Shapes::Whole, Shapes::Fractional, Shapes::Wild};
-  std::uint32_t seed = firstSeed;
+  const RecordedFillOptions options = optionsFor(seed);
   for (const Shapes shape : shapes) {
     for (const StoredFormat format : formats) {
-      for (int i = 0; i < cases; ++i, ++seed) {
-        ExpectSameAsEager(seed, shape, format, optionsFor(seed));
-      }
+      ExpectSameAsEager(seed, shape, format, options);
+      if (::testing::Test::HasFailure()) return;
     }
+  }
+}
+
+// `cases` seeds counting up from firstSeed, unless the environment names others, and the
+// seeds that once found a fault, named after it: they run whatever the environment says.
+struct KnownSeed {
+  const char* fault;
+  std::uint32_t seed;
+};
+
+template <class OptionsFor>
+void ExpectSameAsEagerEverywhere(std::uint32_t firstSeed, std::uint32_t cases,
+                                 std::span<const KnownSeed> known, OptionsFor optionsFor) {
+  for (const KnownSeed& regression : known) {
+    SCOPED_TRACE(regression.fault);
+    ExpectSameAsEagerForSeed(regression.seed, optionsFor);
+  }
+  for (const std::uint32_t seed : test_support::Seeds(firstSeed, cases)) {
+    ExpectSameAsEagerForSeed(seed, optionsFor);
+    if (::testing::Test::HasFailure()) return;  // one replayable seed is enough
   }
 }
 
@@ -147,7 +176,13 @@ TEST(RecordedFill, EqualsEagerOnRandomSequences) {
   // One to three row stripes, each resolver.
   const FillResolver resolvers[] = {FillResolver::Automatic, FillResolver::Classes,
                                     FillResolver::Timeline};
-  ExpectSameAsEagerEverywhere(1, 150, [&](std::uint32_t seed) {
+  // Seeds that found faults made on purpose to try these tests.
+  const KnownSeed known[] = {
+      {"merged with a twin whose state is stale, or moved untouched pixels of another colour", 3},
+      {"copied a row from the one above with other sample bits", 6},
+      {"copied a pixel from its left neighbour of another colour", 1},
+  };
+  ExpectSameAsEagerEverywhere(1, 150, known, [&](std::uint32_t seed) {
     return RecordedFillOptions{.stripes = 1 + static_cast<int>(seed % 3),
                                .resolver = resolvers[seed / 3 % 3]};
   });
@@ -156,7 +191,13 @@ TEST(RecordedFill, EqualsEagerOnRandomSequences) {
 TEST(RecordedFill, EqualsEagerWhenTimelinesRunOutOfSteps) {
   // With a few hundred steps at most, many stripes give up part way, and the classes paint
   // them instead.
-  ExpectSameAsEagerEverywhere(20001, 40, [](std::uint32_t seed) {
+  const KnownSeed known[] = {
+      {"merged with a twin whose state is stale", 20021},
+      {"copied a row from the one above with other sample bits", 20032},
+      {"copied a pixel from its left neighbour of another colour", 20005},
+      {"moved untouched pixels of another colour alike", 20001},
+  };
+  ExpectSameAsEagerEverywhere(20001, 40, known, [](std::uint32_t seed) {
     return RecordedFillOptions{.stripes = 1 + static_cast<int>(seed % 2),
                                .resolver = FillResolver::Timeline,
                                .stepsPerItem = 0,
@@ -165,7 +206,11 @@ TEST(RecordedFill, EqualsEagerWhenTimelinesRunOutOfSteps) {
 }
 
 TEST(RecordedFill, EqualsEagerWhenItsClassesAreCompacted) {
-  ExpectSameAsEagerEverywhere(10001, 40, [](std::uint32_t seed) {
+  const KnownSeed known[] = {
+      {"merged with a twin whose state is stale", 10002},
+      {"moved untouched pixels of another colour alike", 10001},
+  };
+  ExpectSameAsEagerEverywhere(10001, 40, known, [](std::uint32_t seed) {
     return RecordedFillOptions{.classLimit = 2 + seed % 24,
                                .stripes = 1 + static_cast<int>(seed % 2),
                                .resolver = FillResolver::Classes};
@@ -197,55 +242,62 @@ TEST(RecordedFill, EqualsEagerOnGeneratesPatternAtSymbolScale) {
       {150, true, {.stripes = 3}},
       {150, false, {.stripes = 3, .resolver = FillResolver::Classes}},
   };
-  for (const auto& [width, fractional, options] : cases) {
-    const int height = 100;
-    const float pitchX = static_cast<float>(width) / kModules;
-    const float pitchY = static_cast<float>(height) / kModules;
-    const float moduleWidth = fractional ? std::floor(pitchX) : std::round(pitchX);
-    const float moduleHeight = fractional ? std::floor(pitchY) : std::round(pitchY);
-    auto dark = std::make_shared<RectList>(), light = std::make_shared<RectList>();
-    std::vector<FillRequest> fills;
-    std::mt19937 random(static_cast<std::uint32_t>(width));
-    for (int row = 0; row < kModules; ++row) {
-      for (int column = 0; column < kModules; ++column) {
-        const bool isDark = random() % 2;
-        auto& path = isDark ? dark : light;
-        const float x = static_cast<float>(column) * pitchX, y = static_cast<float>(row) * pitchY;
-        path->push_back({fractional ? x : std::floor(x), fractional ? y : std::floor(y),
-                         moduleWidth, moduleHeight});
-        fills.push_back({path, path->size(), FillModeAlternate,
-                         isDark ? 0xFF000000u : 0xFFFFFFFFu, true});
+  // The seed picks the modules' colours, offset by the width.
+  for (const std::uint32_t seed : test_support::Seeds(0, 1)) {
+    VANTREL_TRACE_SEED(seed);
+    for (const auto& [width, fractional, options] : cases) {
+      const int height = 100;
+      const float pitchX = static_cast<float>(width) / kModules;
+      const float pitchY = static_cast<float>(height) / kModules;
+      const float moduleWidth = fractional ? std::floor(pitchX) : std::round(pitchX);
+      const float moduleHeight = fractional ? std::floor(pitchY) : std::round(pitchY);
+      auto dark = std::make_shared<RectList>(), light = std::make_shared<RectList>();
+      std::vector<FillRequest> fills;
+      std::mt19937 random(seed + static_cast<std::uint32_t>(width));
+      for (int row = 0; row < kModules; ++row) {
+        for (int column = 0; column < kModules; ++column) {
+          const bool isDark = random() % 2;
+          auto& path = isDark ? dark : light;
+          const float x = static_cast<float>(column) * pitchX, y = static_cast<float>(row) * pitchY;
+          path->push_back({fractional ? x : std::floor(x), fractional ? y : std::floor(y),
+                           moduleWidth, moduleHeight});
+          fills.push_back({path, path->size(), FillModeAlternate,
+                           isDark ? 0xFF000000u : 0xFFFFFFFFu, true});
+        }
       }
+      Canvas eager(width, height, StoredFormat::Argb32, 0), recorded(width, height, StoredFormat::Argb32, 0);
+      std::fill(eager.memory.begin(), eager.memory.end(), 0);
+      std::fill(recorded.memory.begin(), recorded.memory.end(), 0);
+      for (const FillRequest& fill : fills) FillEagerly(eager.view, fill);
+      PaintRecordedFills(recorded.view, fills, options);
+      EXPECT_EQ(recorded.memory, eager.memory)
+          << "width " << width << (fractional ? " fractional" : "") << " class limit "
+          << options.classLimit << " stripes " << options.stripes << " resolver "
+          << static_cast<int>(options.resolver);
     }
-    Canvas eager(width, height, StoredFormat::Argb32, 0), recorded(width, height, StoredFormat::Argb32, 0);
-    std::fill(eager.memory.begin(), eager.memory.end(), 0);
-    std::fill(recorded.memory.begin(), recorded.memory.end(), 0);
-    for (const FillRequest& fill : fills) FillEagerly(eager.view, fill);
-    PaintRecordedFills(recorded.view, fills, options);
-    EXPECT_EQ(recorded.memory, eager.memory)
-        << "width " << width << (fractional ? " fractional" : "") << " class limit "
-        << options.classLimit << " stripes " << options.stripes << " resolver "
-        << static_cast<int>(options.resolver);
   }
 }
 
 TEST(RecordedFill, ManyPathsArePaintedInBatchesWithTheSameResult) {
-  std::mt19937 random(7);
-  std::vector<std::shared_ptr<RectList>> paths;
-  std::vector<FillRequest> fills;
-  for (int i = 0; i < 40; ++i) {
-    paths.push_back(std::make_shared<RectList>());
-    for (int r = 0; r < 3; ++r) paths.back()->push_back(RandomRect(random, 16, 16, Shapes::Whole));
-    fills.push_back({paths.back(), paths.back()->size(), FillModeAlternate, Premultiply(0x80000000u | (random() & 0xFFFFFF)), true});
-    // Refill an older path after it has grown.
-    auto& older = paths[random() % paths.size()];
-    older->push_back(RandomRect(random, 16, 16, Shapes::Fractional));
-    fills.push_back({older, older->size(), FillModeWinding, 0xFF00FF00, random() % 2 == 0});
+  for (const std::uint32_t seed : test_support::Seeds(7, 1)) {
+    VANTREL_TRACE_SEED(seed);
+    std::mt19937 random(seed);
+    std::vector<std::shared_ptr<RectList>> paths;
+    std::vector<FillRequest> fills;
+    for (int i = 0; i < 40; ++i) {
+      paths.push_back(std::make_shared<RectList>());
+      for (int r = 0; r < 3; ++r) paths.back()->push_back(RandomRect(random, 16, 16, Shapes::Whole));
+      fills.push_back({paths.back(), paths.back()->size(), FillModeAlternate, Premultiply(0x80000000u | (random() & 0xFFFFFF)), true});
+      // Refill an older path after it has grown.
+      auto& older = paths[random() % paths.size()];
+      older->push_back(RandomRect(random, 16, 16, Shapes::Fractional));
+      fills.push_back({older, older->size(), FillModeWinding, 0xFF00FF00, random() % 2 == 0});
+    }
+    Canvas eager(16, 16, StoredFormat::Pargb32, 3), recorded(16, 16, StoredFormat::Pargb32, 3);
+    for (const FillRequest& fill : fills) FillEagerly(eager.view, fill);
+    PaintRecordedFills(recorded.view, fills);
+    EXPECT_EQ(recorded.memory, eager.memory);
   }
-  Canvas eager(16, 16, StoredFormat::Pargb32, 3), recorded(16, 16, StoredFormat::Pargb32, 3);
-  for (const FillRequest& fill : fills) FillEagerly(eager.view, fill);
-  PaintRecordedFills(recorded.view, fills);
-  EXPECT_EQ(recorded.memory, eager.memory);
 }
 
 TEST(RecordedFill, StaysExactWithMorePixelStatesThanShortIdsName) {
@@ -275,6 +327,21 @@ TEST(RecordedFill, StaysExactWithMorePixelStatesThanShortIdsName) {
     EXPECT_EQ(recorded.memory, eager.memory)
         << rects.size() << " rectangles, resolver " << static_cast<int>(resolver);
   }
+}
+
+TEST(RecordedFill, StartsNoMoreThreadsThanItsCpusAllow) {
+  // A batch worker pinned to one CPU by its parent must resolve on its own thread.
+  cpu_set_t allowed;
+  ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+  int cpu = 0;
+  while (!CPU_ISSET(cpu, &allowed)) ++cpu;
+  cpu_set_t one;
+  CPU_ZERO(&one);
+  CPU_SET(cpu, &one);
+  ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+  EXPECT_EQ(FillThreads(), 1);
+  ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+  EXPECT_EQ(FillThreads(), std::min(CPU_COUNT(&allowed), kMaxThreads));
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace vantrel::platform {
 namespace {
 
@@ -18,6 +22,18 @@ TEST(LibraryLoader, DllNamesStandForOurLibraries) {
       {__LINE__, ".dll", ".dll"},
   };
   for (const auto& c : cases) EXPECT_EQ(LibraryFileName(c.name), c.file) << "line " << c.line;
+}
+
+TEST(LibraryLoader, SearchesBesideTheExecutableThenItsLibraryFoldersThenTheSystem) {
+  const std::vector<std::string> paths = LibrarySearchPaths("gdiplus.dll");
+  const std::filesystem::path here = std::filesystem::read_symlink("/proc/self/exe").parent_path();
+  ASSERT_GE(paths.size(), 4u);
+  EXPECT_EQ(paths[0], (here / "libvantrel-gdiplus.so").string());
+  EXPECT_EQ(paths[1], (here.parent_path() / "lib" / "vantrel" / "libvantrel-gdiplus.so").string());
+  EXPECT_EQ(paths[2], (here.parent_path() / "lib" / "libvantrel-gdiplus.so").string());
+  EXPECT_EQ(paths.back(), "libvantrel-gdiplus.so");
+  // A path is only ever opened as it is.
+  EXPECT_EQ(LibrarySearchPaths("/opt/x/gdiplus.so"), std::vector<std::string>{"/opt/x/gdiplus.so"});
 }
 
 TEST(LibraryLoader, FindsTheGraphicsLibraryOfTheBuild) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/regexp/case_canonical_p.h"
+#include "platform/regexp/tools/icu_case_mapping.h"
 
 namespace vantrel::platform {
 namespace {
@@ -38,6 +39,16 @@ TEST(CanonicalUnits, ACanonicalUnitIsItsOwn) {
     }
   }
   EXPECT_EQ(moved, table.moved.size());
+}
+
+// The table is written ahead of time; it must still say what the Unicode data says.
+TEST(CanonicalUnits, EqualTheMappingReadFromIcu) {
+  const auto icu = tools::IcuCanonicalUnits();
+  ASSERT_NE(icu, nullptr);
+  const CanonicalUnitTable& table = CanonicalUnits();
+  for (std::uint32_t unit = 0; unit < 0x10000; ++unit)
+    ASSERT_EQ(static_cast<int>(table[static_cast<char16_t>(unit)]), static_cast<int>((*icu)[unit]))
+        << std::hex << unit;
 }
 
 }  // namespace

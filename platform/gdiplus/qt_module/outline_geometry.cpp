@@ -1,5 +1,5 @@
-// The toolkit's geometry: QPainterPathStroker for stroking, QPainterPath::simplified for
-// outlines. Only geometry comes from Qt; every pixel is still painted by our fill model.
+// The companion module's geometry: QPainterPathStroker for stroking, QPainterPath::simplified
+// for outlines. Only geometry comes from Qt; every pixel is still painted by our fill model.
 #include <QPainterPath>
 #include <QPainterPathStroker>
 #include <QPolygonF>
@@ -8,6 +8,7 @@
 
 #include "platform/gdiplus/geometry/orientation.h"
 #include "platform/gdiplus/geometry/outline_geometry.h"
+#include "platform/gdiplus/qt_module/module_functions_p.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
@@ -187,11 +188,76 @@ class QtOutlineGeometry final : public OutlineGeometry {
   }
 };
 
-}  // namespace
-
-OutlineGeometry* ToolkitGeometry() {
-  static QtOutlineGeometry geometry;
-  return &geometry;
+std::vector<Polygon> PolygonsOf(const VantrelQtPolygon* polygons, std::size_t count) {
+  std::vector<Polygon> out(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i].closed = polygons[i].closed != 0;
+    out[i].points.reserve(polygons[i].count);
+    for (std::size_t p = 0; p < polygons[i].count; ++p)
+      out[i].points.push_back({polygons[i].xy[2 * p], polygons[i].xy[2 * p + 1]});
+  }
+  return out;
 }
 
+Pen PenOf(const VantrelQtPen& in) {
+  Pen pen;
+  pen.width = in.width;
+  pen.startCap = static_cast<GpLineCap>(in.startCap);
+  pen.endCap = static_cast<GpLineCap>(in.endCap);
+  pen.dashCap = static_cast<GpDashCap>(in.dashCap);
+  pen.join = static_cast<GpLineJoin>(in.join);
+  pen.miterLimit = in.miterLimit;
+  pen.alignment = static_cast<GpPenAlignment>(in.alignment);
+  pen.dashPattern.assign(in.dashPattern, in.dashPattern + in.dashCount);
+  pen.dashOffset = in.dashOffset;
+  return pen;
+}
+
+std::int32_t Hand(const std::optional<std::vector<Polygon>>& result, VantrelQtTakePolygon take,
+                  void* context) {
+  if (!result) return GenericError;
+  std::vector<float> xy;
+  for (const Polygon& polygon : *result) {
+    xy.clear();
+    for (const GpPointF& point : polygon.points) {
+      xy.push_back(point.X);
+      xy.push_back(point.Y);
+    }
+    if (take(context, xy.data(), polygon.points.size()) == 0) return OutOfMemory;
+  }
+  return Ok;
+}
+
+}  // namespace
+
+namespace qt_module {
+
+// No exception leaves the module.
+std::int32_t StrokePolygons(const VantrelQtPolygon* polygons, std::size_t count,
+                            const VantrelQtPen* pen, double flatness, VantrelQtTakePolygon take,
+                            void* context) {
+  try {
+    const std::vector<Polygon> in = PolygonsOf(polygons, count);
+    return Hand(QtOutlineGeometry().Stroke(in, PenOf(*pen), flatness), take, context);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory;
+  } catch (...) {
+    return GenericError;
+  }
+}
+
+std::int32_t SimplifyPolygons(const VantrelQtPolygon* polygons, std::size_t count,
+                              std::int32_t fillMode, VantrelQtTakePolygon take, void* context) {
+  try {
+    const std::vector<Polygon> in = PolygonsOf(polygons, count);
+    return Hand(QtOutlineGeometry().Simplify(in, static_cast<GpFillMode>(fillMode)), take,
+                context);
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory;
+  } catch (...) {
+    return GenericError;
+  }
+}
+
+}  // namespace qt_module
 }  // namespace vantrel::platform::gdiplus

@@ -4,6 +4,7 @@
 
 #include "platform/automation/com_runtime.h"
 #include "platform/automation/dispatch_object.h"
+#include "platform/classes/class_registry.h"
 #include "platform/regexp/regexp_object.h"
 
 namespace vantrel::platform {
@@ -77,7 +78,10 @@ TEST(ComRuntime, FindsClassesByProgIdIgnoringCase) {
 
 class Empty final : public DispatchObject {
  protected:
-  std::span<const Member> Members() const override { return {}; }
+  const MemberTable& Members() const override {
+    static const MemberTable kNone{{}};
+    return kNone;
+  }
   HRESULT InvokeMember(DISPID, Action, const Arguments&, VARIANT&) override {
     return DISP_E_MEMBERNOTFOUND;
   }

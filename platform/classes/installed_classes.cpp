@@ -1,4 +1,4 @@
-#include "platform/automation/installed_classes.h"
+#include "platform/classes/installed_classes.h"
 
 #include "platform/regexp/regexp_object.h"
 

@@ -1,0 +1,27 @@
+#pragma once
+// The fill of flattened figures under the model of fill_model.h: every sample a figure covers
+// (by the edge rule of edge_list.h, on the grid of snapped_figures.h) counts, winding or
+// even-odd over all figures together, and each pixel is painted with the coverage of its
+// samples through the same fill step as the rectangle fill. A rectangle given as the polygon
+// (x, y), (x + w, y), (x + w, y + h), (x, y + h), its far corner x + w rounded to a float as a
+// path stores it, paints the bytes the rectangle fill paints (which rounds that corner the
+// same way), for any positive width and height.
+//
+// Each pixel row is scanned on its sample rows (four anti-aliased, the centre row otherwise):
+// the edges that meet a row are kept sorted by their crossing, their covered spans of sample
+// columns add up per pixel, and runs of pixels with equal coverage are painted together.
+// Cost: the edges, plus per pixel row its active edges and the pixels painted.
+#include <span>
+
+#include "platform/gdiplus/fill/figure.h"
+#include "platform/gdiplus/fill/pixel_view.h"
+#include "platform/gdiplus/gdiplus_flat.h"
+
+namespace vantrel::platform::gdiplus {
+
+// Source-over with `colour`, clipped to the pixels. Throws std::bad_alloc with the pixels
+// untouched.
+void PaintFigures(const PixelView& pixels, std::span<const Figure> figures, GpFillMode fillMode,
+                  Premultiplied colour, bool antiAlias);
+
+}  // namespace vantrel::platform::gdiplus

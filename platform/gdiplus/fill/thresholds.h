@@ -1,0 +1,67 @@
+#pragma once
+// The recorded fill's thresholds, all in one place. None of them changes a pixel: they decide
+// how fills are split into batches, which resolver paints a batch, on how many threads, and
+// how much remembered work is kept. Tests force every path through RecordedFillOptions.
+#include <cstddef>
+#include <cstdint>
+
+namespace vantrel::platform::gdiplus {
+
+// ---- batches and threads ----
+
+// The most slots (distinct path and fill mode) one batch holds: a slot's coverage code takes
+// one byte of a 32-bit word.
+inline constexpr int kSlots = 4;
+
+// The most threads a batch is resolved or placed on, whatever the CPUs.
+inline constexpr int kMaxThreads = 4;
+// A batch is split into row stripes on several threads only from this many fills and rows.
+inline constexpr std::size_t kMinFillsForStripes = 64;
+inline constexpr int kMinRowsForStripes = 64;
+// A plan's rectangles are placed on several threads only from this many.
+inline constexpr std::size_t kMinRectanglesForThreadedPlacing = 8192;
+
+// ---- choosing the resolver ----
+
+// Rectangles covering more than kAreaPerPixel times the box's pixels plus kAreaAllowance, all
+// counted, are left to the class resolver, which moves runs of equal pixels at once.
+inline constexpr double kAreaPerPixel = 4.0;
+inline constexpr double kAreaAllowance = 65536.0;
+
+// The steps a timeline stripe may take before it gives up and the classes resolve it:
+// kStepsPerItem for each of its pixels, events and fills, plus kStepAllowance.
+inline constexpr std::size_t kStepsPerItem = 64;
+inline constexpr std::size_t kStepAllowance = std::size_t{1} << 22;
+
+// ---- the timeline resolver ----
+
+// Steps a pixel takes on its own before its course is remembered for the pixels after it:
+// few for the first course of its combo; more where courses are known, since the pixel's
+// colour mostly runs into one of them a little later.
+inline constexpr std::uint32_t kStepsBeforeFirstCourse = 32;
+inline constexpr std::uint32_t kStepsBeforeAnotherCourse = 128;
+// Remembered courses cost one value a fill each; past these the pixels step on their own.
+inline constexpr std::size_t kMaxCourses = 256;
+inline constexpr std::size_t kMaxCourseValues = std::size_t{1} << 21;
+
+// ---- the class resolver ----
+
+// How many classes, and how many groups, a painting keeps before it compacts them (shared by
+// its stripes; about 4.5 MB).
+inline constexpr std::size_t kClassLimit = std::size_t{1} << 16;
+// Twins are looked for on every kMergeEvery-th fill of a slot only: in between, a changed
+// class keeps a stale index entry, and look-ups check what they find.
+inline constexpr std::uint32_t kMergeEvery = 4;
+
+// ---- remembered work, both resolvers ----
+
+// Chains are only remembered work: past this many values (per chain table) they are dropped
+// and made again, so many colours under slowly settling fills cannot take unbounded memory.
+inline constexpr std::size_t kMaxChainValues = std::size_t{1} << 20;
+// Entries of the step memo: enough for the colours a large symbol's edges pass through
+// (measured).
+inline constexpr std::size_t kStepMemoEntries = 16384;
+// Entries of the class resolver's cache of recent moves.
+inline constexpr std::size_t kMoveCacheEntries = 1024;
+
+}  // namespace vantrel::platform::gdiplus

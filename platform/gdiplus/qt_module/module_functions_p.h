@@ -1,0 +1,16 @@
+#pragma once
+// The companion module's entries, one file each.
+#include "platform/gdiplus/qt_module/qt_module_table.h"
+
+namespace vantrel::platform::gdiplus::qt_module {
+
+std::int32_t EncodeBmp(const VantrelQtPixels* pixels, VantrelQtWrite write, void* context);
+std::int32_t QuantizeColours(const VantrelQtPixels* pixels, std::uint32_t* palette,
+                             std::uint32_t* paletteSize, std::uint8_t* indices);
+std::int32_t StrokePolygons(const VantrelQtPolygon* polygons, std::size_t count,
+                            const VantrelQtPen* pen, double flatness, VantrelQtTakePolygon take,
+                            void* context);
+std::int32_t SimplifyPolygons(const VantrelQtPolygon* polygons, std::size_t count,
+                              std::int32_t fillMode, VantrelQtTakePolygon take, void* context);
+
+}  // namespace vantrel::platform::gdiplus::qt_module

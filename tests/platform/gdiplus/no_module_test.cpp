@@ -1,0 +1,77 @@
+// Without its companion module the library still makes PNG (and the other files its C codecs
+// write); only the calls that need the module answer GenericError. Run with
+// VANTREL_GDIPLUS_QT_MODULE naming a file that does not exist.
+#include <png.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/platform/gdiplus/session_fixture.h"
+#include "tests/platform/gdiplus/vector_stream.h"
+
+namespace vantrel::platform::gdiplus::testing {
+namespace {
+
+class NoModuleTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    const char* module = std::getenv("VANTREL_GDIPLUS_QT_MODULE");
+    ASSERT_NE(module, nullptr) << "run through ctest, which names a missing module";
+    ASSERT_NE(std::string(module), "");
+    SessionTest::SetUp();
+  }
+
+  GpStatus Save(GpBitmap* bitmap, const CLSID& encoder, VectorStream& stream) {
+    return GdipSaveImageToStream(AsImage(bitmap), &stream, &encoder, nullptr);
+  }
+};
+
+TEST_F(NoModuleTest, OnlyTheCallsThatNeedTheModuleFail) {
+  // Two colours, and a ramp of many more.
+  GpBitmap* symbol = MakeBitmap(16, 16);
+  GpBitmap* ramp = MakeBitmap(40, 40);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      if (x < 16 && y < 16) {
+        ASSERT_EQ(GdipBitmapSetPixel(symbol, x, y, (x + y) % 2 ? 0xFF000000 : 0xFFFFFFFF), Ok);
+      }
+      ASSERT_EQ(GdipBitmapSetPixel(ramp, x, y, 0xFF000000u | (x * 6) << 16 | (y * 6) << 8), Ok);
+    }
+  }
+  const struct {
+    int line;
+    GpBitmap* bitmap;
+    const CLSID* encoder;
+    GpStatus status;
+  } cases[] = {
+      {__LINE__, symbol, &EncoderClsidBMP, GenericError},
+      {__LINE__, symbol, &EncoderClsidPNG, Ok},
+      {__LINE__, ramp, &EncoderClsidPNG, Ok},
+      {__LINE__, symbol, &EncoderClsidGIF, Ok},       // few colours: giflib alone
+      {__LINE__, ramp, &EncoderClsidGIF, GenericError},  // a palette to choose
+      {__LINE__, ramp, &EncoderClsidJPEG, Ok},
+      {__LINE__, ramp, &EncoderClsidTIFF, Ok},
+      {__LINE__, ramp, &EncoderClsidBMP, GenericError},  // asked again: still answered
+  };
+  for (const auto& row : cases) {
+    VectorStream stream;
+    EXPECT_EQ(Save(row.bitmap, *row.encoder, stream), row.status) << "line " << row.line;
+    EXPECT_EQ(stream.bytes.empty(), row.status != Ok) << "line " << row.line;
+  }
+  // The PNG is whole and the bitmap keeps working after the failed calls.
+  VectorStream png;
+  ASSERT_EQ(Save(symbol, EncoderClsidPNG, png), Ok);
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  ASSERT_TRUE(png_image_begin_read_from_memory(&image, png.bytes.data(), png.bytes.size()));
+  EXPECT_EQ(image.width, 16u);
+  png_image_free(&image);
+  ARGB colour = 0;
+  EXPECT_EQ(GdipBitmapGetPixel(symbol, 1, 0, &colour), Ok);
+  EXPECT_EQ(colour, 0xFF000000u);
+  EXPECT_EQ(GdipDisposeImage(AsImage(symbol)), Ok);
+  EXPECT_EQ(GdipDisposeImage(AsImage(ramp)), Ok);
+}
+
+}  // namespace
+}  // namespace vantrel::platform::gdiplus::testing
