@@ -1,8 +1,10 @@
 // Drawing contexts: creation, settings and painting.
 #include <memory>
 
+#include "platform/gdiplus/fill/direct_fill.h"
 #include "platform/gdiplus/fill/eager_fill.h"
 #include "platform/gdiplus/flat/call_boundary.h"
+#include "platform/gdiplus/geometry/flattening.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
@@ -109,6 +111,25 @@ GpStatus GdipGetCompositingQuality(GpGraphics* graphics, CompositingQuality* qua
   });
 }
 
+namespace {
+
+// Any path but rectangles alone: its figures flattened as hit tests flatten them, then painted
+// by the scanline rasterizer after whatever the bitmap has recorded.
+void FillFlattened(Bitmap& bitmap, const Path& path, Premultiplied colour, bool antiAlias) {
+  const std::vector<std::vector<GpPointF>> polygons = path.Flattened(kDefaultFlatness);
+  std::vector<std::vector<FigurePoint>> points(polygons.size());
+  std::vector<Figure> figures;
+  figures.reserve(polygons.size());
+  for (std::size_t i = 0; i < polygons.size(); ++i) {
+    points[i].reserve(polygons[i].size());
+    for (const GpPointF& point : polygons[i]) points[i].push_back({point.X, point.Y});
+    figures.emplace_back(points[i]);
+  }
+  FillFiguresDirectly(bitmap, figures, path.fillMode, colour, antiAlias);
+}
+
+}  // namespace
+
 GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
   return Call([&](HandleTable& objects) {
     GraphicsContext* context = objects.Find<GraphicsContext>(HandleOf(graphics));
@@ -118,8 +139,10 @@ GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
     Bitmap* bitmap = TargetOf(objects, *context);
     if (bitmap == nullptr) return InvalidParameter;
     if (bitmap->Lock()) return WrongState;
-    // Other figures wait for the rasterizer of flattened figures (figures->Flattened).
-    if (!figures->RectanglesOnly()) return NotImplemented;
+    if (!figures->RectanglesOnly()) {
+      FillFlattened(*bitmap, *figures, Premultiply(fill->colour), context->AntiAlias());
+      return Ok;
+    }
     bitmap->Record({figures->Rectangles(), figures->Rectangles()->size(), figures->fillMode,
                     Premultiply(fill->colour), context->AntiAlias()});
     return Ok;

@@ -140,7 +140,7 @@ TEST_F(PathCallsTest, ClonesAndResetsAreIndependent) {
   GdipDeletePath(path);
 }
 
-TEST_F(PathCallsTest, RectanglePathsStillFillAndOthersWaitForTheRasterizer) {
+TEST_F(PathCallsTest, RectanglePathsAreRecordedAndOthersPaintedDirectly) {
   GpBitmap* bitmap = MakeBitmap(4, 4);
   GpGraphics* graphics = nullptr;
   ASSERT_EQ(GdipGetImageGraphicsContext(AsImage(bitmap), &graphics), Ok);
@@ -157,7 +157,9 @@ TEST_F(PathCallsTest, RectanglePathsStillFillAndOthersWaitForTheRasterizer) {
   ASSERT_EQ(GdipBitmapGetPixel(bitmap, 1, 1, &colour), Ok);
   EXPECT_EQ(colour, 0xFF0000FFu);
   ASSERT_EQ(GdipAddPathEllipse(path, 0, 0, 4, 4), Ok);
-  EXPECT_EQ(GdipFillPath(graphics, AsBrush(brush), path), NotImplemented);
+  EXPECT_EQ(GdipFillPath(graphics, AsBrush(brush), path), Ok);
+  ASSERT_EQ(GdipBitmapGetPixel(bitmap, 3, 2, &colour), Ok);
+  EXPECT_EQ(colour, 0xFF0000FFu);
   GdipDeletePath(path);
   GdipDeleteBrush(AsBrush(brush));
   GdipDeleteGraphics(graphics);
@@ -203,6 +205,32 @@ TEST_F(PathCallsTest, VisibilityAtPixelCentresIsWhatTheFillPaints) {
               << x << ", " << y;
         }
       }
+      // The polygons go through the scanline rasterizer and paint the rectangles' bytes.
+      GpBitmap* direct = MakeBitmap(16, 16);
+      GpGraphics* directGraphics = nullptr;
+      ASSERT_EQ(GdipGetImageGraphicsContext(AsImage(direct), &directGraphics), Ok);
+      ASSERT_EQ(GdipFillPath(directGraphics, AsBrush(brush), figures), Ok);
+      EXPECT_EQ(PixelsOf(direct), pixels);
+
+      // Curves too: an ellipse and a pie, painted exactly where their hit test says.
+      GpPath* curved = NewPath(mode);
+      ASSERT_EQ(GdipAddPathEllipse(curved, eighths(random) / 8.0f, eighths(random) / 8.0f,
+                                   eighths(random) / 8.0f, eighths(random) / 8.0f),
+                Ok);
+      ASSERT_EQ(GdipAddPathPie(curved, 2.5f, 1.25f, 9.5f, 11.0f, 30.0f, 250.0f), Ok);
+      ASSERT_EQ(GdipGraphicsClear(directGraphics, 0), Ok);
+      ASSERT_EQ(GdipFillPath(directGraphics, AsBrush(brush), curved), Ok);
+      const auto curvedPixels = PixelsOf(direct);
+      for (int y = 0; y < 16; ++y) {
+        for (int x = 0; x < 16; ++x) {
+          const bool painted = curvedPixels[static_cast<std::size_t>(16 * y + x)] != 0;
+          EXPECT_EQ(Visible(curved, static_cast<REAL>(x), static_cast<REAL>(y)), painted)
+              << "curved " << x << ", " << y;
+        }
+      }
+      GdipDeletePath(curved);
+      GdipDeleteGraphics(directGraphics);
+      GdipDisposeImage(AsImage(direct));
       GdipDeletePath(figures);
       GdipDeleteBrush(AsBrush(brush));
       GdipDeleteGraphics(graphics);
