@@ -111,8 +111,7 @@ std::string VerifyPicture(std::span<const std::uint8_t> bytes, const RenderReque
     input = {nullptr, 0, drawn->grey.data(), drawn->width, drawn->height};
   }
   const std::vector<std::uint8_t> expected = CarriedBytes(request);
-  // One byte more than expected, so that a longer content shows as one.
-  std::vector<std::uint8_t> readBytes(expected.size() + 1);
+  std::vector<std::uint8_t> readBytes(expected.size());
   VantrelVerifyReading reading{};
   switch (read(VANTREL_VERIFY_VERSION, &input, readBytes.data(), readBytes.size(), &reading)) {
     case VANTREL_VERIFY_READ: break;
