@@ -1,13 +1,19 @@
 // Reads a written picture back with ZXing-C++, an independent decoder, the way a scanner
-// would see it: transparent pixels over white paper, the colours as they are.
-#include <ZXing/ReadBarcode.h>
-
+// would see it. The decoder and the picture readers live in the verifier module, opened on
+// the first check; SVG documents and terminal text are drawn here as a scanner would see them.
+#include <algorithm>
 #include <cctype>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "cli/render.h"
 #include "cli/request_symbol_p.h"
 #include "cli/svg_document_p.h"
 #include "cli/terminal_symbol_p.h"
-#include "platform/picture/decode_picture.h"
+#include "cli/verify_module_p.h"
+#include "platform/loader/library_loader.h"
 
 namespace vantrel::cli {
 namespace {
@@ -21,16 +27,6 @@ struct GreyPicture {
 std::uint8_t GreyOverWhite(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
   const auto over = [a](std::uint32_t c) { return (c * a + 255 * (255 - a) + 127) / 255; };
   return static_cast<std::uint8_t>((over(r) * 299 + over(g) * 587 + over(b) * 114 + 500) / 1000);
-}
-
-GreyPicture GreyOf(const platform::DecodedPicture& picture) {
-  GreyPicture grey{picture.width, picture.height,
-                   std::vector<std::uint8_t>(static_cast<std::size_t>(picture.width) * picture.height)};
-  for (std::size_t i = 0; i < grey.grey.size(); ++i) {
-    const std::uint8_t* p = picture.rgba.data() + 4 * i;
-    grey.grey[i] = GreyOverWhite(p[0], p[1], p[2], p[3]);
-  }
-  return grey;
 }
 
 std::uint8_t GreyOf(std::uint32_t argb) {
@@ -64,78 +60,78 @@ std::string_view FileKind(OutputFormat format) {
   return "";
 }
 
-std::optional<GreyPicture> PictureOf(std::span<const std::uint8_t> bytes,
-                                     const RenderRequest& request) {
-  const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+// The module's entry, or null when it cannot be loaded. VANTREL_VERIFY_MODULE names another
+// file for it (empty: none).
+VantrelVerifyReadCall LoadVerifier() {
+  const char* chosen = secure_getenv("VANTREL_VERIFY_MODULE");
+  if (chosen != nullptr && *chosen == 0) return nullptr;
+  const platform::HMODULE module =
+      platform::LoadLibraryA(chosen != nullptr ? chosen : kVerifyModuleName);
+  if (module == nullptr) return nullptr;
+  // Kept open for the rest of the process.
+  return reinterpret_cast<VantrelVerifyReadCall>(
+      platform::GetProcAddress(module, kVerifyEntryName));
+}
+
+VantrelVerifyReadCall Verifier() {
+  static const VantrelVerifyReadCall entry = LoadVerifier();
+  return entry;
+}
+
+// The terminal text or SVG document as a grey raster; nothing when it is not one.
+std::optional<GreyPicture> DrawnSymbol(std::string_view text, const RenderRequest& request) {
   if (request.terminal) {
     const auto modules = ReadTerminalSymbol(text, *request.terminal, request.foreground);
     if (!modules) return std::nullopt;
     return Rasterise(modules->side, modules->dark, 0xFF000000, 0xFFFFFFFF);
   }
-  if (request.format == OutputFormat::Svg) {
-    const auto modules = ReadSvgModules(text);
-    if (!modules) return std::nullopt;
-    return Rasterise(modules->side, modules->dark, modules->foreground, modules->background);
-  }
-  const auto decoded = platform::DecodePicture(bytes);
-  if (!decoded) return std::nullopt;
-  return GreyOf(*decoded);
+  const auto modules = ReadSvgModules(text);
+  if (!modules) return std::nullopt;
+  return Rasterise(modules->side, modules->dark, modules->foreground, modules->background);
 }
 
-ZXing::Result ReadGrey(const GreyPicture& picture) {
-  const ZXing::ImageView image(picture.grey.data(), picture.width, picture.height,
-                               ZXing::ImageFormat::Lum);
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::QRCode);
-  hints.setTryHarder(true);
-  return ZXing::ReadBarcode(image, hints);
-}
-
-GreyPicture Doubled(const GreyPicture& picture) {
-  GreyPicture doubled{2 * picture.width, 2 * picture.height, {}};
-  doubled.grey.resize(static_cast<std::size_t>(doubled.width) * doubled.height);
-  for (int y = 0; y < doubled.height; ++y)
-    for (int x = 0; x < doubled.width; ++x)
-      doubled.grey[static_cast<std::size_t>(y) * doubled.width + x] =
-          picture.grey[static_cast<std::size_t>(y / 2) * picture.width + x / 2];
-  return doubled;
-}
-
-// ZXing misses some version 40 symbols at exactly two pixels a module that it reads at every
-// other size. A scanner sees a picture at the size it is shown, so a small picture that does
-// not read is read once more at twice its size (anti-aliased pictures too fine to read stay
-// unreadable at that size).
-ZXing::Result ReadQrCode(const GreyPicture& picture) {
-  constexpr int kLargestDoubled = 2048;
-  ZXing::Result result = ReadGrey(picture);
-  if (!result.isValid() && picture.width <= kLargestDoubled && picture.height <= kLargestDoubled)
-    result = ReadGrey(Doubled(picture));
-  return result;
+std::string Unreadable(const RenderRequest& request) {
+  if (request.terminal) return "the terminal text cannot be read back as a symbol";
+  return "the picture cannot be read as " + std::string(FileKind(request.format));
 }
 
 }  // namespace
 
 std::string VerifyPicture(std::span<const std::uint8_t> bytes, const RenderRequest& request) {
-  const std::optional<GreyPicture> picture = PictureOf(bytes, request);
-  if (!picture) {
-    if (request.terminal) return "the terminal text cannot be read back as a symbol";
-    return "the picture cannot be read as " + std::string(FileKind(request.format));
-  }
-  const ZXing::Result result = ReadQrCode(*picture);
-  if (!result.isValid()) return "no QR code can be read from the picture";
+  const VantrelVerifyReadCall read = Verifier();
+  if (read == nullptr)
+    return "the verifier module (" + platform::LibraryFileName(kVerifyModuleName) +
+           ") cannot be loaded, so no picture can be checked";
 
+  VantrelVerifyInput input{bytes.data(), bytes.size(), nullptr, 0, 0};
+  std::optional<GreyPicture> drawn;
+  if (request.terminal || request.format == OutputFormat::Svg) {
+    drawn = DrawnSymbol({reinterpret_cast<const char*>(bytes.data()), bytes.size()}, request);
+    if (!drawn) return Unreadable(request);
+    input = {nullptr, 0, drawn->grey.data(), drawn->width, drawn->height};
+  }
   const std::vector<std::uint8_t> expected = CarriedBytes(request);
-  const ZXing::ByteArray& read = result.bytes();
-  if (!std::equal(read.begin(), read.end(), expected.begin(), expected.end()))
+  std::vector<std::uint8_t> readBytes(expected.size());
+  VantrelVerifyReading reading{};
+  switch (read(VANTREL_VERIFY_VERSION, &input, readBytes.data(), readBytes.size(), &reading)) {
+    case VANTREL_VERIFY_READ: break;
+    case VANTREL_VERIFY_UNREADABLE_PICTURE: return Unreadable(request);
+    case VANTREL_VERIFY_NO_CODE: return "no QR code can be read from the picture";
+    default: return "the verifier failed while reading the picture";
+  }
+
+  readBytes.resize(std::min(reading.size, readBytes.size()));
+  if (reading.size != expected.size() || readBytes != expected)
     return "the QR code read from the picture holds other bytes than the content (" +
-           std::to_string(read.size()) + " bytes read, " + std::to_string(expected.size()) +
+           std::to_string(reading.size) + " bytes read, " + std::to_string(expected.size()) +
            " expected)";
-  if (result.hasECI() != CarriesEci(request))
+  if ((reading.hasEci != 0) != CarriesEci(request))
     return CarriesEci(request) ? "the QR code read from the picture lacks the ECI designator"
                                : "the QR code read from the picture has an unexpected ECI designator";
   const char level = static_cast<char>(std::toupper(static_cast<unsigned char>(request.level)));
-  if (result.ecLevel() != std::string(1, level))
-    return "the QR code read from the picture has level " + result.ecLevel() + ", not " + level;
+  const std::string readLevel(reading.level);
+  if (readLevel != std::string(1, level))
+    return "the QR code read from the picture has level " + readLevel + ", not " + level;
   return {};
 }
 

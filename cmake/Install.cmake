@@ -25,8 +25,10 @@ function(vantrel_shared_libraries_in directory out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The graphics library, its Qt module and the picture readers' module.
+# The graphics library, its Qt module, the picture readers' module and the CLI's verifier.
 vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/platform private_libraries)
+vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/cli cli_libraries)
+list(APPEND private_libraries ${cli_libraries})
 # None needs another by name (the core opens its module by full path), so none gets a run
 # path: a build run path padded for an install one would hold empty entries, which the
 # loader reads as the working folder.

@@ -53,6 +53,12 @@ void OneShot(benchmark::State& state, const std::vector<std::string>& command,
              const std::string& output) {
   const double cpuBefore = ChildrenCpuSeconds();
   for (auto _ : state) {
+    // Each run makes a new file, as a one-shot user mostly does: replacing one also costs
+    // vantrel-cli a flush to the disk that qrencode does not make.
+    state.PauseTiming();
+    std::error_code gone;
+    std::filesystem::remove(output, gone);
+    state.ResumeTiming();
     if (!RunToEnd(command)) {
       state.SkipWithError(("failed: " + command[0]).c_str());
       break;

@@ -1,14 +1,46 @@
-// TIFF through libtiff over the bytes in memory, its messages silenced.
+// TIFF through libtiff over the bytes in memory, its messages silenced. libtiff, and the six
+// libraries it brings, are opened on the first TIFF read rather than with the program.
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include <tiffio.h>
 
+#include "platform/loader/system_library.h"
 #include "platform/picture/readers_p.h"
 
 namespace vantrel::platform {
 namespace {
+
+struct TiffCalls {
+  decltype(&TIFFOpenOptionsAlloc) optionsAlloc;
+  decltype(&TIFFOpenOptionsFree) optionsFree;
+  decltype(&TIFFOpenOptionsSetErrorHandlerExtR) setErrorHandler;
+  decltype(&TIFFOpenOptionsSetWarningHandlerExtR) setWarningHandler;
+  decltype(&TIFFClientOpenExt) clientOpen;
+  decltype(&TIFFClose) close;
+  decltype(&TIFFGetField) getField;
+  decltype(&TIFFReadRGBAImageOriented) readRgba;
+};
+
+bool BindTiff(void* library, TiffCalls& tiff) {
+  return BindCall(library, "TIFFOpenOptionsAlloc", tiff.optionsAlloc) &&
+         BindCall(library, "TIFFOpenOptionsFree", tiff.optionsFree) &&
+         BindCall(library, "TIFFOpenOptionsSetErrorHandlerExtR", tiff.setErrorHandler) &&
+         BindCall(library, "TIFFOpenOptionsSetWarningHandlerExtR", tiff.setWarningHandler) &&
+         BindCall(library, "TIFFClientOpenExt", tiff.clientOpen) &&
+         BindCall(library, "TIFFClose", tiff.close) &&
+         BindCall(library, "TIFFGetField", tiff.getField) &&
+         BindCall(library, "TIFFReadRGBAImageOriented", tiff.readRgba);
+}
+
+// The library the build was made against, by its run-time name; null when it is missing.
+const TiffCalls* Tiff() {
+  static const std::optional<TiffCalls> tiff =
+      OpenCallTable<TiffCalls>(VANTREL_TIFF_LIBRARY, BindTiff);
+  return tiff ? &*tiff : nullptr;
+}
 
 struct MemoryFile {
   std::span<const std::uint8_t> bytes;
@@ -44,31 +76,39 @@ void Unmap(thandle_t, void*, toff_t) {}
 int Quiet(TIFF*, void*, const char*, const char*, va_list) { return 1; }
 
 struct TiffCloser {
-  void operator()(TIFF* tiff) const { TIFFClose(tiff); }
+  const TiffCalls* calls;
+  void operator()(TIFF* tiff) const { calls->close(tiff); }
 };
 
 struct OptionsFreer {
-  void operator()(TIFFOpenOptions* options) const { TIFFOpenOptionsFree(options); }
+  const TiffCalls* calls;
+  void operator()(TIFFOpenOptions* options) const { calls->optionsFree(options); }
 };
 
 }  // namespace
 
 std::optional<DecodedPicture> ReadTiff(std::span<const std::uint8_t> bytes) {
+  const TiffCalls* calls = Tiff();
+  if (calls == nullptr) return std::nullopt;
   MemoryFile file{bytes};
-  const std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(TIFFOpenOptionsAlloc());
-  TIFFOpenOptionsSetErrorHandlerExtR(options.get(), Quiet, nullptr);
-  TIFFOpenOptionsSetWarningHandlerExtR(options.get(), Quiet, nullptr);
-  const std::unique_ptr<TIFF, TiffCloser> tiff(TIFFClientOpenExt(
-      "memory", "rm", &file, Read, Write, Seek, Close, Size, Map, Unmap, options.get()));
+  const std::unique_ptr<TIFFOpenOptions, OptionsFreer> options(calls->optionsAlloc(),
+                                                               OptionsFreer{calls});
+  if (!options) return std::nullopt;
+  calls->setErrorHandler(options.get(), Quiet, nullptr);
+  calls->setWarningHandler(options.get(), Quiet, nullptr);
+  const std::unique_ptr<TIFF, TiffCloser> tiff(
+      calls->clientOpen("memory", "rm", &file, Read, Write, Seek, Close, Size, Map, Unmap,
+                        options.get()),
+      TiffCloser{calls});
   if (!tiff) return std::nullopt;
   std::uint32_t width = 0;
   std::uint32_t height = 0;
-  TIFFGetField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
+  calls->getField(tiff.get(), TIFFTAG_IMAGEWIDTH, &width);
+  calls->getField(tiff.get(), TIFFTAG_IMAGELENGTH, &height);
   if (!AcceptableSize(width, height)) return std::nullopt;
 
   std::vector<std::uint32_t> raster(static_cast<std::size_t>(width) * height);
-  if (!TIFFReadRGBAImageOriented(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
+  if (!calls->readRgba(tiff.get(), width, height, raster.data(), ORIENTATION_TOPLEFT, 0))
     return std::nullopt;
   DecodedPicture picture =
       BlankPicture(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));

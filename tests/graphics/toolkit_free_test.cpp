@@ -1,5 +1,5 @@
-// The graphics library loads no GUI toolkit (nor libtiff) until a call needs it, and an
-// installed tree finds the library and the module in its private folder wherever it is moved.
+// The graphics library loads no GUI toolkit (nor libtiff, libjpeg, giflib) until a call needs
+// it, and an installed tree finds the library and the module in its private folder wherever it is moved.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -58,8 +58,11 @@ TEST(ToolkitFree, MakingAPngMapsNeitherQtNorLibtiffUntilACallNeedsThem) {
   EXPECT_FALSE(Mapped("libvantrel-gdiplus.so").empty());
   EXPECT_EQ(Mapped("libQt"), std::vector<std::string>{});
   EXPECT_TRUE(Mapped("libvantrel-gdiplus-qt.so").empty());
-  // libtiff and the six libraries it brings wait for a TIFF save.
+  // libtiff and the six libraries it brings wait for a TIFF save, libjpeg and giflib for
+  // theirs.
   EXPECT_EQ(Mapped("libtiff"), std::vector<std::string>{});
+  EXPECT_EQ(Mapped("libjpeg"), std::vector<std::string>{});
+  EXPECT_EQ(Mapped("libgif"), std::vector<std::string>{});
 
   // The first BMP opens the module, and Qt with it.
   const std::vector<std::uint8_t> bmp = image.SaveToBytes(kBmpFormat);
@@ -70,6 +73,10 @@ TEST(ToolkitFree, MakingAPngMapsNeitherQtNorLibtiffUntilACallNeedsThem) {
   EXPECT_FALSE(Mapped("libQt6Gui").empty());
   EXPECT_FALSE(image.SaveToBytes(kTiffFormat).empty());
   EXPECT_FALSE(Mapped("libtiff").empty());
+  EXPECT_FALSE(image.SaveToBytes(kJpegFormat).empty());
+  EXPECT_FALSE(Mapped("libjpeg").empty());
+  EXPECT_FALSE(image.SaveToBytes(kGifFormat).empty());
+  EXPECT_FALSE(Mapped("libgif").empty());
 
   context.Delete();
   dark.Delete();

@@ -23,6 +23,7 @@ prefix="$work/elsewhere/prefix"
 expected=(
   bin/vantrel-cli
   lib/vantrel/libvantrel-gdiplus.so
+  lib/vantrel/libvantrel-verify.so
 )
 if [ -f "$build/app/vantrel" ]; then
   expected+=(
@@ -48,15 +49,30 @@ if LD_DEBUG=files "$prefix/bin/vantrel-cli" generate -o "$work/hello.png" hello 
 else
   fail "vantrel-cli generate failed: $(grep -v '^ *[0-9]*:' "$work/loads.log" || true)"
 fi
-loaded=$(grep -o 'file=[^ ]*libvantrel-[^ ]*\.so' "$work/loads.log" | sed 's/^file=//' | sort -u || true)
-[ -n "$loaded" ] || fail "no graphics library was loaded"
-for library in $loaded; do
-  resolved=$(realpath -m "$library")
-  case "$resolved" in
-    "$prefix"/lib/vantrel/*) ;;
-    *) fail "loaded $library from outside the installation" ;;
-  esac
-done
+# Our libraries that a run opened, by the loader's log; each must come from the installation.
+check_loads() {
+  local log=$1 what=$2 library resolved loaded
+  loaded=$(grep -o 'file=[^ ]*libvantrel-[^ ]*\.so' "$log" | sed 's/^file=//' | sort -u || true)
+  [ -n "$loaded" ] || fail "$what loaded none of our libraries"
+  for library in $loaded; do
+    resolved=$(realpath -m "$library")
+    case "$resolved" in
+      "$prefix"/lib/vantrel/*) ;;
+      *) fail "$what loaded $library from outside the installation" ;;
+    esac
+  done
+}
+check_loads "$work/loads.log" "generate"
+# A plain generate leaves the verifier alone; --verify opens it from the installation.
+grep -q 'file=[^ ]*libvantrel-verify\.so' "$work/loads.log" && fail "generate loaded the verifier"
+if LD_DEBUG=files "$prefix/bin/vantrel-cli" generate --verify -o "$work/verified.png" hello \
+    2>"$work/verify.log"; then
+  grep -q 'file=[^ ]*libvantrel-verify\.so' "$work/verify.log" ||
+    fail "generate --verify did not load the verifier"
+  check_loads "$work/verify.log" "generate --verify"
+else
+  fail "vantrel-cli generate --verify failed: $(grep -v '^ *[0-9]*:' "$work/verify.log" || true)"
+fi
 
 if [ -f "$prefix/bin/vantrel" ]; then
   out=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/vantrel" --version) ||

@@ -1,14 +1,14 @@
 // GIF through giflib. Up to 256 distinct colours are kept exactly (a symbol has two); beyond
 // that the companion module's Qt colour quantizer picks the palette, and without the module
 // such a picture answers GenericError. Pixels with alpha below 128 become the transparent
-// colour.
-#include <gif_lib.h>
+// colour. giflib is opened on the first GIF save.
 
 #include <algorithm>
 #include <memory>
 #include <new>
 #include <unordered_map>
 
+#include "platform/gdiplus/codecs/codec_libraries.h"
 #include "platform/gdiplus/codecs/image_encoders.h"
 #include "platform/gdiplus/codecs/pixel_rows.h"
 #include "platform/gdiplus/qt_module/qt_module_loader.h"
@@ -102,15 +102,18 @@ int AppendBytes(GifFileType* gif, const GifByteType* data, int length) {
 }
 
 struct GifCloser {
+  const GifLibrary* library;
   void operator()(GifFileType* gif) const {
     int error = 0;
-    if (gif != nullptr) EGifCloseFile(gif, &error);
+    if (gif != nullptr) library->close(gif, &error);
   }
 };
 
 }  // namespace
 
 GpStatus EncodeGif(const PixelView& pixels, Bytes& out) {
+  const GifLibrary* library = Gif();
+  if (library == nullptr) return GenericError;
   PalettedImage image;
   if (!IndexExactly(pixels, image)) {
     if (const GpStatus status = IndexWithModule(pixels, image); status != Ok) return status;
@@ -128,30 +131,31 @@ GpStatus EncodeGif(const PixelView& pixels, Bytes& out) {
 
   out.clear();
   int error = 0;
-  std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&out, AppendBytes, &error));
+  std::unique_ptr<GifFileType, GifCloser> gif(library->open(&out, AppendBytes, &error),
+                                              GifCloser{library});
   if (!gif) return GenericError;
-  EGifSetGifVersion(gif.get(), true);
-  ColorMapObject* map = GifMakeMapObject(static_cast<int>(colours.size()), colours.data());
+  library->setVersion(gif.get(), true);
+  ColorMapObject* map = library->makeMap(static_cast<int>(colours.size()), colours.data());
   if (map == nullptr) return OutOfMemory;
-  const int screen = EGifPutScreenDesc(gif.get(), pixels.width, pixels.height, bits, 0, map);
-  GifFreeMapObject(map);
+  const int screen = library->putScreen(gif.get(), pixels.width, pixels.height, bits, 0, map);
+  library->freeMap(map);
   if (screen == GIF_ERROR) return GenericError;
   if (image.transparentIndex >= 0) {
     const GifByteType control[4] = {0x01, 0, 0, static_cast<GifByteType>(image.transparentIndex)};
-    if (EGifPutExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_ERROR) {
+    if (library->putExtension(gif.get(), GRAPHICS_EXT_FUNC_CODE, 4, control) == GIF_ERROR) {
       return GenericError;
     }
   }
-  if (EGifPutImageDesc(gif.get(), 0, 0, pixels.width, pixels.height, false, nullptr) ==
+  if (library->putImage(gif.get(), 0, 0, pixels.width, pixels.height, false, nullptr) ==
       GIF_ERROR) {
     return GenericError;
   }
   for (int y = 0; y < pixels.height; ++y) {
     GifPixelType* row = image.indices.data() + static_cast<std::size_t>(y) * pixels.width;
-    if (EGifPutLine(gif.get(), row, pixels.width) == GIF_ERROR) return GenericError;
+    if (library->putLine(gif.get(), row, pixels.width) == GIF_ERROR) return GenericError;
   }
   GifFileType* finished = gif.release();
-  if (EGifCloseFile(finished, &error) == GIF_ERROR) return GenericError;
+  if (library->close(finished, &error) == GIF_ERROR) return GenericError;
   return Ok;
 }
 

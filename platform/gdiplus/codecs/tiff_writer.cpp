@@ -5,7 +5,7 @@
 #include <new>
 
 #include "platform/gdiplus/codecs/pixel_rows.h"
-#include "platform/gdiplus/codecs/tiff_library.h"
+#include "platform/gdiplus/codecs/codec_libraries.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {

@@ -144,6 +144,7 @@ class Stripe {
 int StripesFor(const Box& box, std::size_t fills, int asked) {
   if (asked > 0) return std::min(asked, std::max(box.Height(), 1));
   if (fills < kMinFillsForStripes || box.Height() < kMinRowsForStripes) return 1;
+  if (fills * static_cast<std::size_t>(box.Height()) < kMinFillRowsForStripes) return 1;
   return FillThreads();
 }
 

@@ -1,0 +1,68 @@
+#include "platform/gdiplus/codecs/codec_libraries.h"
+
+#include <optional>
+
+#include "platform/loader/system_library.h"
+
+namespace vantrel::platform::gdiplus {
+namespace {
+
+// Each by the run-time name of the library the build was made against.
+
+bool BindTiff(void* library, TiffLibrary& tiff) {
+  return BindCall(library, "TIFFClientOpen", tiff.clientOpen) &&
+         BindCall(library, "TIFFClose", tiff.close) &&
+         BindCall(library, "TIFFSetField", tiff.setField) &&
+         BindCall(library, "TIFFDefaultStripSize", tiff.defaultStripSize) &&
+         BindCall(library, "TIFFScanlineSize", tiff.scanlineSize) &&
+         BindCall(library, "TIFFWriteScanline", tiff.writeScanline) &&
+         BindCall(library, "TIFFWriteDirectory", tiff.writeDirectory);
+}
+
+bool BindJpeg(void* library, JpegLibrary& jpeg) {
+  return BindCall(library, "jpeg_std_error", jpeg.stdError) &&
+         BindCall(library, "jpeg_CreateCompress", jpeg.createCompress) &&
+         BindCall(library, "jpeg_mem_dest", jpeg.memoryDestination) &&
+         BindCall(library, "jpeg_set_defaults", jpeg.setDefaults) &&
+         BindCall(library, "jpeg_set_quality", jpeg.setQuality) &&
+         BindCall(library, "jpeg_start_compress", jpeg.startCompress) &&
+         BindCall(library, "jpeg_write_scanlines", jpeg.writeScanlines) &&
+         BindCall(library, "jpeg_finish_compress", jpeg.finishCompress) &&
+         BindCall(library, "jpeg_destroy_compress", jpeg.destroyCompress);
+}
+
+bool BindGif(void* library, GifLibrary& gif) {
+  return BindCall(library, "EGifOpen", gif.open) &&
+         BindCall(library, "EGifSetGifVersion", gif.setVersion) &&
+         BindCall(library, "GifMakeMapObject", gif.makeMap) &&
+         BindCall(library, "GifFreeMapObject", gif.freeMap) &&
+         BindCall(library, "EGifPutScreenDesc", gif.putScreen) &&
+         BindCall(library, "EGifPutExtension", gif.putExtension) &&
+         BindCall(library, "EGifPutImageDesc", gif.putImage) &&
+         BindCall(library, "EGifPutLine", gif.putLine) &&
+         BindCall(library, "EGifCloseFile", gif.close);
+}
+
+template <typename Table>
+const Table* Present(const std::optional<Table>& table) {
+  return table ? &*table : nullptr;
+}
+
+}  // namespace
+
+const TiffLibrary* Tiff() {
+  static const auto tiff = OpenCallTable<TiffLibrary>(VANTREL_TIFF_LIBRARY, BindTiff);
+  return Present(tiff);
+}
+
+const JpegLibrary* Jpeg() {
+  static const auto jpeg = OpenCallTable<JpegLibrary>(VANTREL_JPEG_LIBRARY, BindJpeg);
+  return Present(jpeg);
+}
+
+const GifLibrary* Gif() {
+  static const auto gif = OpenCallTable<GifLibrary>(VANTREL_GIF_LIBRARY, BindGif);
+  return Present(gif);
+}
+
+}  // namespace vantrel::platform::gdiplus
