@@ -7,14 +7,16 @@
 //
 // Objects start with one reference, owned by whoever made them (see MakeObject). They live
 // in a single-threaded apartment, so the count is a plain integer: an object and its
-// references stay on the thread that made them. No C++ exception leaves Invoke: it becomes
-// E_OUTOFMEMORY or E_FAIL.
+// references stay on the thread that made them. No C++ exception leaves Invoke or ReadValue:
+// it becomes E_OUTOFMEMORY or E_FAIL. Every object also offers IValueReader, the shortcut for
+// reading a value.
 #include <span>
 #include <string_view>
 #include <utility>
 
 #include "platform/automation/automation_types.h"
 #include "platform/automation/com_ptr.h"
+#include "platform/automation/value_reader.h"
 
 namespace vantrel::platform {
 
@@ -83,6 +85,8 @@ class DispatchObject : public IDispatch {
                         DISPID* ids) override;
   HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
                  VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
+  // What IValueReader::ReadValue answers for this object.
+  HRESULT ReadValue(DISPID id, const VARIANT* argument, VARIANT& result, LentText* lent);
 
  protected:
   enum class Action { Get, Put, Call };
@@ -100,10 +104,37 @@ class DispatchObject : public IDispatch {
   // For Put the new value is the last argument. result is empty on entry.
   virtual HRESULT InvokeMember(DISPID id, Action action, const Arguments& arguments,
                                VARIANT& result) = 0;
+  // A property read that may lend a text answer (see IValueReader) when lent is not null;
+  // what it answers otherwise must be what InvokeMember answers for Get.
+  virtual HRESULT ReadMember(DISPID id, const Arguments& arguments, VARIANT& result,
+                             LentText* lent) {
+    (void)lent;
+    return InvokeMember(id, Action::Get, arguments, result);
+  }
 
  private:
+  // The object's IValueReader: a second face that shares its identity and references (kept
+  // apart so that the object converts to IUnknown only one way).
+  class Reader final : public IValueReader {
+   public:
+    explicit Reader(DispatchObject& object) : object_(object) {}
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+      return object_.QueryInterface(iid, object);
+    }
+    ULONG AddRef() override { return object_.AddRef(); }
+    ULONG Release() override { return object_.Release(); }
+    HRESULT ReadValue(DISPID id, const VARIANT* argument, VARIANT& result,
+                      LentText* lent) override {
+      return object_.ReadValue(id, argument, result, lent);
+    }
+
+   private:
+    DispatchObject& object_;
+  };
+
   ULONG references_ = 1;
   DispatchObject* owner_ = nullptr;
+  Reader reader_{*this};
 };
 
 template <typename T, typename... Args>
