@@ -170,24 +170,11 @@ class SingleArgument {
   bool failed_ = false;
 };
 
-// lent, when not null, may receive a text answer that the object keeps (see IValueReader).
 HRESULT InvokeByName(const AutomationObject& object, const MemberName& member, WORD flags,
-                     std::span<const Argument> arguments, VARIANT& result,
-                     LentText* lent = nullptr) {
+                     std::span<const Argument> arguments, VARIANT& result) {
   DISPID id = DISPID_UNKNOWN;
   if (const HRESULT hr = ResolveId(object, member, id); FAILED(hr)) return hr;
   IDispatch* dispatch = object.Interface();
-
-  if (lent != nullptr && flags == DISPATCH_PROPERTYGET && arguments.size() <= 1) {
-    // A group's text, the read of a hot loop: past Invoke's generality, and without a BSTR
-    // made only to be converted and freed.
-    if (IValueReader* reader = object.Reader()) {
-      if (arguments.empty()) return reader->ReadValue(id, nullptr, result, lent);
-      SingleArgument argument(arguments[0]);
-      if (argument.Failed()) return DISP_E_TYPEMISMATCH;
-      return reader->ReadValue(id, argument.Slot(), result, lent);
-    }
-  }
 
   if (arguments.size() == 1 && !(flags & DISPATCH_PROPERTYPUT)) {
     SingleArgument argument(arguments[0]);
@@ -248,16 +235,10 @@ Result Call(const AutomationObject& object, const MemberName& member, WORD flags
             std::span<const Argument> arguments) noexcept {
   try {
     VARIANT result;
-    LentText lent;
-    const HRESULT hr = InvokeByName(object, member, flags, arguments, result,
-                                    std::is_same_v<Result, std::string> ? &lent : nullptr);
+    const HRESULT hr = InvokeByName(object, member, flags, arguments, result);
     if (FAILED(hr)) {  // whatever a failed call left behind is not its answer
       VariantClear(&result);
       VariantInit(&result);
-      lent = LentText{};
-    }
-    if constexpr (std::is_same_v<Result, std::string>) {
-      if (lent.given) return WideToAnsi(lent.text);
     }
     if constexpr (std::is_void_v<Result>) {
       VariantClear(&result);
@@ -268,6 +249,40 @@ Result Call(const AutomationObject& object, const MemberName& member, WORD flags
     }
   } catch (...) {
     if constexpr (!std::is_void_v<Result>) return Result();
+  }
+}
+
+// A text property with at most one argument, the read of a hot loop, in one flat step:
+// through the object's reader, the answer converted straight from the characters it lends.
+// Answers as Call<std::string> does, which it leaves the rest to.
+std::string ReadText(const AutomationObject& object, const MemberName& member,
+                     std::span<const Argument> arguments) noexcept {
+  try {
+    IValueReader* reader = object.Interface() != nullptr ? object.Reader() : nullptr;
+    if (reader == nullptr)
+      return Call<std::string>(object, member, DISPATCH_PROPERTYGET, arguments);
+    DISPID id = DISPID_UNKNOWN;
+    if (FAILED(ResolveId(object, member, id))) return {};
+    VARIANT result;
+    LentText lent;
+    HRESULT hr;
+    if (arguments.empty()) {
+      hr = reader->ReadValue(id, nullptr, result, &lent);
+    } else {
+      SingleArgument argument(arguments[0]);
+      if (argument.Failed()) return {};
+      hr = reader->ReadValue(id, argument.Slot(), result, &lent);
+    }
+    if (FAILED(hr)) {
+      VariantClear(&result);
+      return {};
+    }
+    if (lent.given) return WideToAnsi(lent.text);
+    std::string text = VariantToText(result);
+    VariantClear(&result);
+    return text;
+  } catch (...) {
+    return {};
   }
 }
 
@@ -365,7 +380,11 @@ Result GetProperty(const AutomationObject& object, const MemberName& member,
                    std::optional<Argument> index) {
   std::span<const Argument> arguments;
   if (index) arguments = std::span(&*index, 1);
-  return Call<Result>(object, member, DISPATCH_PROPERTYGET, arguments);
+  if constexpr (std::is_same_v<Result, std::string>) {
+    return ReadText(object, member, arguments);
+  } else {
+    return Call<Result>(object, member, DISPATCH_PROPERTYGET, arguments);
+  }
 }
 
 template <typename Result>
