@@ -176,6 +176,11 @@ HRESULT InvokeByName(const AutomationObject& object, const MemberName& member, W
   if (const HRESULT hr = ResolveId(object, member, id); FAILED(hr)) return hr;
   IDispatch* dispatch = object.Interface();
 
+  if (arguments.empty()) {  // a count, or an object such as a match's groups
+    DISPPARAMS none;
+    return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &none, &result, nullptr,
+                            nullptr);
+  }
   if (arguments.size() == 1 && !(flags & DISPATCH_PROPERTYPUT)) {
     SingleArgument argument(arguments[0]);
     if (argument.Failed()) return DISP_E_TYPEMISMATCH;

@@ -39,17 +39,10 @@ bool SameIid(REFIID a, REFIID b) { return std::memcmp(&a, &b, sizeof(IID)) == 0;
 
 }  // namespace
 
-HRESULT Arguments::ReadInt(UINT index, std::int32_t& value) const {
+HRESULT Arguments::ReadIntCoerced(UINT index, std::int32_t& value) const {
   const VARIANT& argument = (*this)[index];
-  if (argument.vt == VT_I4) return value = argument.lVal, S_OK;
-  if (argument.vt == VT_R8) {  // indices mostly come as whole doubles
-    const double number = argument.dblVal;
-    if (number >= -2147483648.0 && number <= 2147483647.0 &&
-        static_cast<double>(static_cast<std::int32_t>(number)) == number) {
-      value = static_cast<std::int32_t>(number);
-      return S_OK;
-    }
-    const double rounded = std::nearbyint(number);
+  if (argument.vt == VT_R8) {  // a fraction or out of range: rounded half to even
+    const double rounded = std::nearbyint(argument.dblVal);
     if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return DISP_E_OVERFLOW;
     value = static_cast<std::int32_t>(rounded);
     return S_OK;

@@ -55,13 +55,24 @@ class Arguments {
   UINT Count() const { return params_.cArgs; }
   const VARIANT& operator[](UINT index) const { return params_.rgvarg[params_.cArgs - 1 - index]; }
 
-  HRESULT ReadInt(UINT index, std::int32_t& value) const;
+  HRESULT ReadInt(UINT index, std::int32_t& value) const {
+    // An index mostly comes as an integer or a whole double: answered here, inline.
+    const VARIANT& argument = (*this)[index];
+    if (argument.vt == VT_I4) return value = argument.lVal, S_OK;
+    if (argument.vt == VT_R8 && argument.dblVal >= -2147483648.0 &&
+        argument.dblVal <= 2147483647.0 &&
+        static_cast<double>(static_cast<std::int32_t>(argument.dblVal)) == argument.dblVal)
+      return value = static_cast<std::int32_t>(argument.dblVal), S_OK;
+    return ReadIntCoerced(index, value);
+  }
   HRESULT ReadBool(UINT index, bool& value) const;
   // A text argument is viewed in place when it is a string already; any other value is
   // coerced into holder, which then keeps the characters alive.
   HRESULT ReadText(UINT index, VARIANT& holder, std::u16string_view& text) const;
 
  private:
+  HRESULT ReadIntCoerced(UINT index, std::int32_t& value) const;
+
   const DISPPARAMS& params_;
 };
 
