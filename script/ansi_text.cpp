@@ -1,5 +1,9 @@
 #include "script/ansi_text.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 #include "platform/automation/bstr.h"
 #include "platform/text/code_page.h"
 
@@ -25,17 +29,27 @@ std::u16string AnsiToWide(std::string_view text) {
 }
 
 std::string WideToAnsi(std::u16string_view text) {
-  // Short texts (group texts, numbers) are narrowed on the stack in one pass, so the string
-  // is made once at its final size.
-  char narrow[64];
+  // Short texts (group texts, numbers) are narrowed on the stack, four units a step while
+  // they are ASCII, and the string is then made once at its size.
+  char narrow[32];
   if (text.size() <= sizeof narrow) {
-    char16_t any = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-      any |= text[i];
-      narrow[i] = static_cast<char>(text[i]);
+    const char16_t* units = text.data();
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+      std::uint64_t four;
+      std::memcpy(&four, units + i, sizeof four);
+      if (four & 0xFF80FF80FF80FF80u) return platform::Utf16ToUtf8(text);
+      static_assert(std::endian::native == std::endian::little);  // low bytes first
+      const auto packed = static_cast<std::uint32_t>((four & 0xFF) | ((four >> 8) & 0xFF00) |
+                                                     ((four >> 16) & 0xFF0000) |
+                                                     ((four >> 24) & 0xFF000000));
+      std::memcpy(narrow + i, &packed, sizeof packed);
     }
-    if (any < 0x80) return std::string(narrow, text.size());
-    return platform::Utf16ToUtf8(text);
+    for (; i < text.size(); ++i) {
+      if (units[i] >= 0x80) return platform::Utf16ToUtf8(text);
+      narrow[i] = static_cast<char>(units[i]);
+    }
+    return std::string(narrow, text.size());
   }
   char16_t any = 0;
   for (char16_t c : text) any |= c;

@@ -25,34 +25,43 @@ class MemberIds {
   explicit MemberIds(ComPtr<ITypeInfo> type) : type_(std::move(type)) {}
 
   ITypeInfo* Type() const { return type_.Get(); }
-  bool Find(std::string_view name, DISPID& id) const {
-    for (const auto& [known, knownId] : ids_) {
-      if (known.size() == name.size() && std::memcmp(known.data(), name.data(), name.size()) == 0)
-        return id = knownId, true;
+  bool Find(const MemberName& name, DISPID& id) const {
+    const std::uint64_t key = name.Key();
+    for (const Known& known : ids_) {
+      if (known.key != key) continue;
+      if (name.Ansi().size() <= 7 || known.name == name.Ansi()) return id = known.id, true;
     }
     return false;
   }
-  void Add(std::string_view name, DISPID id) {
-    if (type_) ids_.emplace_back(name, id);
+  void Add(const MemberName& name, DISPID id) {
+    if (type_) ids_.push_back(Known{name.Key(), std::string(name.Ansi()), id});
   }
 
  private:
+  struct Known {
+    std::uint64_t key;
+    std::string name;
+    DISPID id;
+  };
   ComPtr<ITypeInfo> type_;
-  std::vector<std::pair<std::string, DISPID>> ids_;
+  std::vector<Known> ids_;
 };
 
 namespace {
 
 // One cache per thread: objects stay in the apartment (thread) that made them.
+thread_local MemberIds* lastClass = nullptr;  // the last one found, tried first
+
 MemberIds& ClassIdsOf(IDispatch& dispatch) {
   thread_local MemberIds uncached{ComPtr<ITypeInfo>()};
   thread_local std::vector<std::unique_ptr<MemberIds>> classes;
   ITypeInfo* type = nullptr;
   if (FAILED(dispatch.GetTypeInfo(0, LOCALE_USER_DEFAULT, &type)) || type == nullptr) return uncached;
   ComPtr<ITypeInfo> held = ComPtr<ITypeInfo>::Adopt(type);
+  if (lastClass != nullptr && lastClass->Type() == type) return *lastClass;
   for (const std::unique_ptr<MemberIds>& known : classes)
-    if (known->Type() == type) return *known;
-  return *classes.emplace_back(std::make_unique<MemberIds>(std::move(held)));
+    if (known->Type() == type) return *(lastClass = known.get());
+  return *(lastClass = classes.emplace_back(std::make_unique<MemberIds>(std::move(held))).get());
 }
 
 // The UTF-16 form of a name that MemberName could not prepare (long or not ASCII).
@@ -116,37 +125,70 @@ class ArgumentList {
   bool failed_ = false;
 };
 
-HRESULT InvokeByName(const AutomationObject& object, const MemberName& member, WORD flags,
-                     std::span<const Argument> arguments, VARIANT& result) {
+HRESULT ResolveId(const AutomationObject& object, const MemberName& member, DISPID& id) {
   IDispatch* dispatch = object.Interface();
   if (dispatch == nullptr) return E_POINTER;
   MemberIds*& classIds = object.ClassIds();
   if (classIds == nullptr) classIds = &ClassIdsOf(*dispatch);
-  DISPID id = DISPID_UNKNOWN;
-  if (!classIds->Find(member.Ansi(), id)) {
-    WideName name(member);
-    LPOLESTR names[] = {name.Get()};
-    if (const HRESULT hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
-        FAILED(hr))
-      return hr;
-    classIds->Add(member.Ansi(), id);
-  }
-
-  if (arguments.size() == 1 && !(flags & DISPATCH_PROPERTYPUT)) {
-    // An index or a subject: the common case of a hot loop, without the general list.
-    VARIANT slot;
-    const bool lent = arguments[0].Borrow(slot);
-    if (!lent && FAILED(arguments[0].ToVariant(slot))) {
-      VariantClear(&slot);
-      return DISP_E_TYPEMISMATCH;
-    }
-    DISPPARAMS params;
-    params.rgvarg = &slot;
-    params.cArgs = 1;
-    const HRESULT hr = dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &result,
-                                        nullptr, nullptr);
-    if (!lent && VariantOwnsData(slot)) VariantClear(&slot);
+  if (classIds->Find(member, id)) return S_OK;
+  WideName name(member);
+  LPOLESTR names[] = {name.Get()};
+  if (const HRESULT hr = dispatch->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+      FAILED(hr))
     return hr;
+  classIds->Add(member, id);
+  return S_OK;
+}
+
+// The one argument of a call, as the callee reads it; a lent string is not freed.
+class SingleArgument {
+ public:
+  explicit SingleArgument(const Argument& argument) {
+    if (const double* number = argument.Number()) {  // an index: nothing to convert or free
+      slot_.vt = VT_R8;
+      slot_.dblVal = *number;
+      return;
+    }
+    lent_ = argument.Borrow(slot_);
+    if (!lent_ && FAILED(argument.ToVariant(slot_))) {
+      VariantClear(&slot_);
+      failed_ = true;
+    }
+  }
+  ~SingleArgument() {
+    if (!lent_ && VariantOwnsData(slot_)) VariantClear(&slot_);
+  }
+  SingleArgument(const SingleArgument&) = delete;
+  SingleArgument& operator=(const SingleArgument&) = delete;
+
+  bool Failed() const { return failed_; }
+  VARIANT* Slot() { return &slot_; }
+
+ private:
+  VARIANT slot_;
+  bool lent_ = false;
+  bool failed_ = false;
+};
+
+HRESULT InvokeByName(const AutomationObject& object, const MemberName& member, WORD flags,
+                     std::span<const Argument> arguments, VARIANT& result) {
+  DISPID id = DISPID_UNKNOWN;
+  if (const HRESULT hr = ResolveId(object, member, id); FAILED(hr)) return hr;
+  IDispatch* dispatch = object.Interface();
+
+  if (arguments.empty()) {  // a count, or an object such as a match's groups
+    DISPPARAMS none;
+    return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &none, &result, nullptr,
+                            nullptr);
+  }
+  if (arguments.size() == 1 && !(flags & DISPATCH_PROPERTYPUT)) {
+    SingleArgument argument(arguments[0]);
+    if (argument.Failed()) return DISP_E_TYPEMISMATCH;
+    DISPPARAMS params;
+    params.rgvarg = argument.Slot();
+    params.cArgs = 1;
+    return dispatch->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, flags, &params, &result, nullptr,
+                            nullptr);
   }
 
   ArgumentList list(arguments);
@@ -215,7 +257,52 @@ Result Call(const AutomationObject& object, const MemberName& member, WORD flags
   }
 }
 
+// A text property with at most one argument, the read of a hot loop, in one flat step:
+// through the object's reader, the answer converted straight from the characters it lends.
+// Answers as Call<std::string> does, which it leaves the rest to.
+std::string ReadText(const AutomationObject& object, const MemberName& member,
+                     std::span<const Argument> arguments) noexcept {
+  try {
+    IValueReader* reader = object.Interface() != nullptr ? object.Reader() : nullptr;
+    if (reader == nullptr)
+      return Call<std::string>(object, member, DISPATCH_PROPERTYGET, arguments);
+    DISPID id = DISPID_UNKNOWN;
+    if (FAILED(ResolveId(object, member, id))) return {};
+    VARIANT result;
+    LentText lent;
+    HRESULT hr;
+    if (arguments.empty()) {
+      hr = reader->ReadValue(id, nullptr, result, &lent);
+    } else {
+      SingleArgument argument(arguments[0]);
+      if (argument.Failed()) return {};
+      hr = reader->ReadValue(id, argument.Slot(), result, &lent);
+    }
+    if (FAILED(hr)) {
+      VariantClear(&result);
+      return {};
+    }
+    if (lent.given) return WideToAnsi(lent.text);
+    std::string text = VariantToText(result);
+    VariantClear(&result);
+    return text;
+  } catch (...) {
+    return {};
+  }
+}
+
 }  // namespace
+
+IValueReader* AutomationObject::Reader() const {
+  if (!readerAsked_) {
+    readerAsked_ = true;
+    void* found = nullptr;
+    if (dispatch_ && SUCCEEDED(dispatch_->QueryInterface(IID_IValueReader, &found)) &&
+        found != nullptr)
+      reader_ = ComPtr<IValueReader>::Adopt(static_cast<IValueReader*>(found));
+  }
+  return reader_.Get();
+}
 
 bool Argument::Borrow(VARIANT& out) const {
   const VARIANT* const* value = std::get_if<const VARIANT*>(&value_);
@@ -298,7 +385,11 @@ Result GetProperty(const AutomationObject& object, const MemberName& member,
                    std::optional<Argument> index) {
   std::span<const Argument> arguments;
   if (index) arguments = std::span(&*index, 1);
-  return Call<Result>(object, member, DISPATCH_PROPERTYGET, arguments);
+  if constexpr (std::is_same_v<Result, std::string>) {
+    return ReadText(object, member, arguments);
+  } else {
+    return Call<Result>(object, member, DISPATCH_PROPERTYGET, arguments);
+  }
 }
 
 template <typename Result>

@@ -22,6 +22,7 @@
 #include "platform/automation/automation_types.h"
 #include "platform/automation/com_ptr.h"
 #include "platform/automation/scoped_variant.h"
+#include "platform/automation/value_reader.h"
 
 namespace vantrel::script {
 
@@ -38,14 +39,20 @@ class AutomationObject {
   void Reset() {
     dispatch_.Reset();
     classIds_ = nullptr;
+    reader_.Reset();
+    readerAsked_ = false;
   }
   // The member ids of the object's class, looked up on the first call through this
   // reference; null until then.
   MemberIds*& ClassIds() const { return classIds_; }
+  // The object's shortcut for reading values, asked for on first need; null when it has none.
+  platform::IValueReader* Reader() const;
 
  private:
   platform::ComPtr<platform::IDispatch> dispatch_;
   mutable MemberIds* classIds_ = nullptr;
+  mutable platform::ComPtr<platform::IValueReader> reader_;
+  mutable bool readerAsked_ = false;
 };
 
 // A member name as the caller gives it (ANSI) and, when it is short ASCII, as the dispatch
@@ -53,7 +60,7 @@ class AutomationObject {
 // UTF-16 form ready at compile time, which spares every call of a hot loop the conversion.
 class MemberName {
  public:
-  constexpr MemberName(std::string_view name) : ansi_(name) {
+  constexpr MemberName(std::string_view name) : ansi_(name), key_(KeyOf(name)) {
     ready_ = name.size() < wide_.size();
     for (std::size_t i = 0; ready_ && i < name.size(); ++i) {
       const auto c = static_cast<unsigned char>(name[i]);
@@ -68,9 +75,19 @@ class MemberName {
   std::string_view Ansi() const { return ansi_; }
   // Null when the name needs the general conversion.
   const char16_t* Wide() const { return ready_ ? wide_.data() : nullptr; }
+  // The length and the first seven bytes in one word: equal keys mean equal names up to
+  // seven bytes, and a cheap first test for longer ones.
+  std::uint64_t Key() const { return key_; }
+  static constexpr std::uint64_t KeyOf(std::string_view name) {
+    std::uint64_t key = std::uint64_t{name.size() < 255 ? name.size() : 255} << 56;
+    for (std::size_t i = 0; i < name.size() && i < 7; ++i)
+      key |= std::uint64_t{static_cast<unsigned char>(name[i])} << (8 * i);
+    return key;
+  }
 
  private:
   std::string_view ansi_;
+  std::uint64_t key_;
   std::array<char16_t, 40> wide_{};
   bool ready_ = false;
 };
@@ -90,6 +107,8 @@ class Argument {
   Argument(const platform::VARIANT& value) : value_(&value) {}
   Argument(const AutomationObject& object) : value_(&object) {}
 
+  // The number, when the argument is one (an index mostly).
+  const double* Number() const { return std::get_if<double>(&value_); }
   // Fills an empty VARIANT that the caller clears.
   platform::HRESULT ToVariant(platform::VARIANT& out) const;
   // A string VARIANT (or a reference to one) is lent rather than copied: the callee may only

@@ -121,8 +121,7 @@ std::int32_t RegexMatcher::MatchCount() {
 std::string RegexMatcher::MatchText(std::int32_t index, std::int32_t* position) {
   AutomationObject match =
       GetProperty<AutomationObject>(matches_, kItem, static_cast<double>(index) - 1);
-  const ScopedVariant value = GetProperty<ScopedVariant>(match, kValue);
-  std::string text = VariantToText(value.Get());
+  std::string text = GetProperty<std::string>(match, kValue);
   if (position != nullptr) {
     const std::int32_t firstIndex = TruncateToInt32(GetProperty<double>(match, kFirstIndex));
     *position = IsEmpty(match) ? -1 : BytePosition(text, firstIndex);
@@ -134,9 +133,7 @@ std::string RegexMatcher::MatchText(std::int32_t index, std::int32_t* position) 
 std::string RegexMatcher::SubMatchText(std::int32_t index, std::int32_t group,
                                        std::int32_t* position) {
   KeepMatch(index);
-  const ScopedVariant value =
-      GetProperty<ScopedVariant>(keptGroups_, kItem, static_cast<double>(group) - 1);
-  std::string text = VariantToText(value.Get());
+  std::string text = GetProperty<std::string>(keptGroups_, kItem, static_cast<double>(group) - 1);
   if (position != nullptr) {
     const std::int32_t firstIndex = TruncateToInt32(GetProperty<double>(keptMatch_, kFirstIndex));
     *position = IsEmpty(keptGroups_) ? -1 : BytePosition(text, firstIndex);

@@ -34,19 +34,15 @@ bool IsNullIid(REFIID iid) {
   return (halves[0] | halves[1]) == 0;
 }
 
+// A caller that reads through IValueReader asks for it on every object it is handed.
+bool SameIid(REFIID a, REFIID b) { return std::memcmp(&a, &b, sizeof(IID)) == 0; }
+
 }  // namespace
 
-HRESULT Arguments::ReadInt(UINT index, std::int32_t& value) const {
+HRESULT Arguments::ReadIntCoerced(UINT index, std::int32_t& value) const {
   const VARIANT& argument = (*this)[index];
-  if (argument.vt == VT_I4) return value = argument.lVal, S_OK;
-  if (argument.vt == VT_R8) {  // indices mostly come as whole doubles
-    const double number = argument.dblVal;
-    if (number >= -2147483648.0 && number <= 2147483647.0 &&
-        static_cast<double>(static_cast<std::int32_t>(number)) == number) {
-      value = static_cast<std::int32_t>(number);
-      return S_OK;
-    }
-    const double rounded = std::nearbyint(number);
+  if (argument.vt == VT_R8) {  // a fraction or out of range: rounded half to even
+    const double rounded = std::nearbyint(argument.dblVal);
     if (!(rounded >= -2147483648.0 && rounded <= 2147483647.0)) return DISP_E_OVERFLOW;
     value = static_cast<std::int32_t>(rounded);
     return S_OK;
@@ -140,7 +136,12 @@ HRESULT MemberTable::GetIDsOfNames(const LPOLESTR* names, UINT count, DISPID* id
 
 HRESULT DispatchObject::QueryInterface(REFIID iid, void** object) {
   if (object == nullptr) return E_POINTER;
-  if (iid == IID_IUnknown || iid == IID_IDispatch) {
+  if (SameIid(iid, IID_IValueReader)) {
+    *object = static_cast<IValueReader*>(&reader_);
+    AddRef();
+    return S_OK;
+  }
+  if (SameIid(iid, IID_IUnknown) || SameIid(iid, IID_IDispatch)) {
     *object = static_cast<IDispatch*>(this);
     AddRef();
     return S_OK;
@@ -218,6 +219,35 @@ HRESULT DispatchObject::Invoke(DISPID id, REFIID iid, LCID, WORD flags, DISPPARA
     hr = E_FAIL;
   }
   if ((FAILED(hr) || result == nullptr) && out.vt != VT_EMPTY) VariantClear(&out);
+  return hr;
+}
+
+// Invoke's property get, step for step, minus the checks that a direct call cannot fail.
+HRESULT DispatchObject::ReadValue(DISPID id, const VARIANT* argument, VARIANT& result,
+                                  LentText* lent) {
+  if (lent != nullptr) *lent = LentText{};
+  const Member* member = Members().Find(id);
+  if (member == nullptr) return DISP_E_MEMBERNOTFOUND;
+  if (result.vt != VT_EMPTY) VariantClear(&result);
+  DISPPARAMS params;
+  if (argument != nullptr) {
+    params.rgvarg = const_cast<VARIANT*>(argument);  // read only, as Invoke's arguments are
+    params.cArgs = 1;
+  }
+  const Arguments arguments(params);
+  HRESULT hr;
+  try {
+    hr = member->form == MemberForm::Method ? InvokeMember(id, Action::Call, arguments, result)
+                                            : ReadMember(id, arguments, result, lent);
+  } catch (const std::bad_alloc&) {
+    hr = E_OUTOFMEMORY;
+  } catch (...) {
+    hr = E_FAIL;
+  }
+  if (FAILED(hr)) {
+    if (result.vt != VT_EMPTY) VariantClear(&result);
+    if (lent != nullptr) *lent = LentText{};
+  }
   return hr;
 }
 

@@ -7,14 +7,16 @@
 //
 // Objects start with one reference, owned by whoever made them (see MakeObject). They live
 // in a single-threaded apartment, so the count is a plain integer: an object and its
-// references stay on the thread that made them. No C++ exception leaves Invoke: it becomes
-// E_OUTOFMEMORY or E_FAIL.
+// references stay on the thread that made them. No C++ exception leaves Invoke or ReadValue:
+// it becomes E_OUTOFMEMORY or E_FAIL. Every object also offers IValueReader, the shortcut for
+// reading a value.
 #include <span>
 #include <string_view>
 #include <utility>
 
 #include "platform/automation/automation_types.h"
 #include "platform/automation/com_ptr.h"
+#include "platform/automation/value_reader.h"
 
 namespace vantrel::platform {
 
@@ -53,13 +55,24 @@ class Arguments {
   UINT Count() const { return params_.cArgs; }
   const VARIANT& operator[](UINT index) const { return params_.rgvarg[params_.cArgs - 1 - index]; }
 
-  HRESULT ReadInt(UINT index, std::int32_t& value) const;
+  HRESULT ReadInt(UINT index, std::int32_t& value) const {
+    // An index mostly comes as an integer or a whole double: answered here, inline.
+    const VARIANT& argument = (*this)[index];
+    if (argument.vt == VT_I4) return value = argument.lVal, S_OK;
+    if (argument.vt == VT_R8 && argument.dblVal >= -2147483648.0 &&
+        argument.dblVal <= 2147483647.0 &&
+        static_cast<double>(static_cast<std::int32_t>(argument.dblVal)) == argument.dblVal)
+      return value = static_cast<std::int32_t>(argument.dblVal), S_OK;
+    return ReadIntCoerced(index, value);
+  }
   HRESULT ReadBool(UINT index, bool& value) const;
   // A text argument is viewed in place when it is a string already; any other value is
   // coerced into holder, which then keeps the characters alive.
   HRESULT ReadText(UINT index, VARIANT& holder, std::u16string_view& text) const;
 
  private:
+  HRESULT ReadIntCoerced(UINT index, std::int32_t& value) const;
+
   const DISPPARAMS& params_;
 };
 
@@ -83,6 +96,8 @@ class DispatchObject : public IDispatch {
                         DISPID* ids) override;
   HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
                  VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
+  // What IValueReader::ReadValue answers for this object.
+  HRESULT ReadValue(DISPID id, const VARIANT* argument, VARIANT& result, LentText* lent);
 
  protected:
   enum class Action { Get, Put, Call };
@@ -100,10 +115,37 @@ class DispatchObject : public IDispatch {
   // For Put the new value is the last argument. result is empty on entry.
   virtual HRESULT InvokeMember(DISPID id, Action action, const Arguments& arguments,
                                VARIANT& result) = 0;
+  // A property read that may lend a text answer (see IValueReader) when lent is not null;
+  // what it answers otherwise must be what InvokeMember answers for Get.
+  virtual HRESULT ReadMember(DISPID id, const Arguments& arguments, VARIANT& result,
+                             LentText* lent) {
+    (void)lent;
+    return InvokeMember(id, Action::Get, arguments, result);
+  }
 
  private:
+  // The object's IValueReader: a second face that shares its identity and references (kept
+  // apart so that the object converts to IUnknown only one way).
+  class Reader final : public IValueReader {
+   public:
+    explicit Reader(DispatchObject& object) : object_(object) {}
+    HRESULT QueryInterface(REFIID iid, void** object) override {
+      return object_.QueryInterface(iid, object);
+    }
+    ULONG AddRef() override { return object_.AddRef(); }
+    ULONG Release() override { return object_.Release(); }
+    HRESULT ReadValue(DISPID id, const VARIANT* argument, VARIANT& result,
+                      LentText* lent) override {
+      return object_.ReadValue(id, argument, result, lent);
+    }
+
+   private:
+    DispatchObject& object_;
+  };
+
   ULONG references_ = 1;
   DispatchObject* owner_ = nullptr;
+  Reader reader_{*this};
 };
 
 template <typename T, typename... Args>

@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -43,7 +44,35 @@ struct CompiledPattern::Native {
   std::unique_ptr<pcre2_match_data, MatchDataDeleter> data;
   // Set when case is ignored: the subject is searched in canonical form.
   const CanonicalUnitTable* canonical = nullptr;
+  bool jit = false;  // compiled for the JIT, so a search may skip the interpreter's entry
 };
+
+namespace {
+
+// The canonical form of subject in out. ASCII blocks, most of any subject, are upper-cased
+// by arithmetic (which the compiler vectorises), the rest through the table; the table gives
+// the same for ASCII.
+void Canonicalize(std::u16string_view subject, const CanonicalUnitTable& canonical,
+                  char16_t* out) {
+  constexpr std::size_t kBlock = 64;
+  const char16_t* in = subject.data();
+  for (std::size_t begin = 0; begin < subject.size(); begin += kBlock) {
+    const std::size_t end = std::min(subject.size(), begin + kBlock);
+    char16_t any = 0;
+    for (std::size_t k = begin; k < end; ++k) any |= in[k];
+    if (any < 0x80) {
+      for (std::size_t k = begin; k < end; ++k) {
+        const char16_t unit = in[k];
+        const bool lower = static_cast<char16_t>(unit - u'a') < 26;
+        out[k] = static_cast<char16_t>(unit - (lower ? 32 : 0));
+      }
+    } else {
+      for (std::size_t k = begin; k < end; ++k) out[k] = canonical[in[k]];
+    }
+  }
+}
+
+}  // namespace
 
 CompiledPattern::CompiledPattern(std::unique_ptr<Native> native) : native_(std::move(native)) {
   pcre2_pattern_info(native_->code.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount_);
@@ -81,6 +110,7 @@ HRESULT CompiledPattern::Compile(std::u16string_view pattern, bool ignoreCase, b
   pcre2_set_depth_limit(native->context.get(), kDepthLimit);
   // Without JIT (unsupported construct, no executable memory) the interpreter runs instead.
   if (pcre2_jit_compile(native->code.get(), PCRE2_JIT_COMPLETE) == 0) {
+    native->jit = true;
     native->jitStack.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
     if (native->jitStack)
       pcre2_jit_stack_assign(native->context.get(), nullptr, native->jitStack.get());
@@ -92,13 +122,12 @@ HRESULT CompiledPattern::Compile(std::u16string_view pattern, bool ignoreCase, b
 
 HRESULT CompiledPattern::Search(std::u16string_view subject, bool global,
                                 std::vector<std::int32_t>& spans, std::size_t maxMatches) const {
-  std::u16string canonicalSubject;
-  if (native_->canonical != nullptr) {
-    const CanonicalUnitTable& canonical = *native_->canonical;
-    canonicalSubject.resize(subject.size());
-    std::transform(subject.begin(), subject.end(), canonicalSubject.begin(),
-                   [&canonical](char16_t unit) { return canonical.canonical[unit]; });
-    subject = canonicalSubject;
+  // Made once per search, and not zeroed before it is overwritten.
+  std::unique_ptr<char16_t[]> canonicalSubject;
+  if (native_->canonical != nullptr && !subject.empty()) {
+    canonicalSubject = std::make_unique_for_overwrite<char16_t[]>(subject.size());
+    Canonicalize(subject, *native_->canonical, canonicalSubject.get());
+    subject = std::u16string_view(canonicalSubject.get(), subject.size());
   }
   static constexpr PCRE2_UCHAR kEmpty[] = {0};
   const PCRE2_SPTR text = subject.empty() ? kEmpty : reinterpret_cast<PCRE2_SPTR>(subject.data());
@@ -111,20 +140,21 @@ HRESULT CompiledPattern::Search(std::u16string_view subject, bool global,
   std::size_t offset = 0;
   while (offset <= length && found < maxMatches) {
     const int rc =
-        pcre2_match(native_->code.get(), text, length, offset, 0, data, native_->context.get());
+        native_->jit
+            ? pcre2_jit_match(native_->code.get(), text, length, offset, 0, data,
+                              native_->context.get())
+            : pcre2_match(native_->code.get(), text, length, offset, 0, data,
+                          native_->context.get());
     if (rc == PCRE2_ERROR_NOMATCH) break;
     if (rc == PCRE2_ERROR_NOMEMORY) return E_OUTOFMEMORY;
     if (rc < 0) return REGEXP_E_TOO_COMPLEX;
-    for (std::size_t pair = 0; pair < pairs; ++pair) {
-      const PCRE2_SIZE start = ovector[2 * pair];
-      if (start == PCRE2_UNSET) {
-        spans.push_back(MatchSet::kUnset);
-        spans.push_back(MatchSet::kUnset);
-      } else {
-        spans.push_back(static_cast<std::int32_t>(start));
-        spans.push_back(static_cast<std::int32_t>(ovector[2 * pair + 1]));
-      }
-    }
+    // Offsets fit 32 bits (a BSTR's length does), and an unset group's start and end are both
+    // PCRE2_UNSET, whose low 32 bits read as kUnset.
+    static_assert(static_cast<std::int32_t>(PCRE2_UNSET) == MatchSet::kUnset);
+    const std::size_t at = spans.size();
+    spans.resize(at + 2 * pairs);
+    for (std::size_t k = 0; k < 2 * pairs; ++k)
+      spans[at + k] = static_cast<std::int32_t>(ovector[k]);
     ++found;
     if (!global) break;
     if (found == 1) {

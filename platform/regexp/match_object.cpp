@@ -37,4 +37,12 @@ HRESULT MatchObject::InvokeMember(DISPID id, Action, const Arguments& arguments,
   }
 }
 
+HRESULT MatchObject::ReadMember(DISPID id, const Arguments& arguments, VARIANT& result,
+                                LentText* lent) {
+  if (id != kValue || lent == nullptr || arguments.Count() != 0)
+    return InvokeMember(id, Action::Get, arguments, result);
+  *lent = LentText{matches_->Text(match_), true};
+  return S_OK;
+}
+
 }  // namespace vantrel::platform

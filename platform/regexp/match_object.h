@@ -27,6 +27,9 @@ class MatchObject final : public DispatchObject {
   const MemberTable& Members() const override;
   HRESULT InvokeMember(DISPID id, Action action, const Arguments& arguments,
                        VARIANT& result) override;
+  // Value is lent from the match set, which lives as long as this object.
+  HRESULT ReadMember(DISPID id, const Arguments& arguments, VARIANT& result,
+                     LentText* lent) override;
 
  private:
   std::shared_ptr<const MatchSet> matches_;

@@ -15,20 +15,35 @@ const MemberTable kTable{kMembers};
 
 const MemberTable& SubMatches::Members() const { return kTable; }
 
-HRESULT SubMatches::InvokeMember(DISPID id, Action, const Arguments& arguments, VARIANT& result) {
-  const std::uint32_t groups = matches_.groupCount;
-  if (id == kCount) {
-    if (arguments.Count() != 0) return DISP_E_BADPARAMCOUNT;
-    SetInt(result, static_cast<std::int32_t>(groups));
-    return S_OK;
-  }
+HRESULT SubMatches::ItemGroup(const Arguments& arguments, std::size_t& group) const {
   if (arguments.Count() != 1) return DISP_E_BADPARAMCOUNT;
   std::int32_t index = 0;
   if (const HRESULT hr = arguments.ReadInt(0, index); FAILED(hr)) return hr;
-  if (index < 0 || static_cast<std::uint32_t>(index) >= groups) return DISP_E_BADINDEX;
-  const std::size_t group = static_cast<std::size_t>(index) + 1;
-  if (!matches_.TookPart(match_, group)) return S_OK;  // stays VT_EMPTY
+  if (index < 0 || static_cast<std::uint32_t>(index) >= matches_.groupCount) return DISP_E_BADINDEX;
+  group = static_cast<std::size_t>(index) + 1;
+  return matches_.TookPart(match_, group) ? S_OK : S_FALSE;
+}
+
+HRESULT SubMatches::InvokeMember(DISPID id, Action, const Arguments& arguments, VARIANT& result) {
+  if (id == kCount) {
+    if (arguments.Count() != 0) return DISP_E_BADPARAMCOUNT;
+    SetInt(result, static_cast<std::int32_t>(matches_.groupCount));
+    return S_OK;
+  }
+  std::size_t group = 0;
+  const HRESULT hr = ItemGroup(arguments, group);
+  if (hr != S_OK) return FAILED(hr) ? hr : S_OK;  // a group that took no part stays VT_EMPTY
   return SetText(result, matches_.Text(match_, group));
+}
+
+HRESULT SubMatches::ReadMember(DISPID id, const Arguments& arguments, VARIANT& result,
+                               LentText* lent) {
+  if (id != kItem || lent == nullptr) return InvokeMember(id, Action::Get, arguments, result);
+  std::size_t group = 0;
+  const HRESULT hr = ItemGroup(arguments, group);
+  if (hr != S_OK) return FAILED(hr) ? hr : S_OK;
+  *lent = LentText{matches_.Text(match_, group), true};
+  return S_OK;
 }
 
 }  // namespace vantrel::platform

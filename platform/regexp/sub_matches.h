@@ -17,8 +17,14 @@ class SubMatches final : public DispatchObject {
   const MemberTable& Members() const override;
   HRESULT InvokeMember(DISPID id, Action action, const Arguments& arguments,
                        VARIANT& result) override;
+  // A group's text is lent from the match set, which lives as long as this object.
+  HRESULT ReadMember(DISPID id, const Arguments& arguments, VARIANT& result,
+                     LentText* lent) override;
 
  private:
+  // The group that Item's index names (1 for index 0); S_FALSE when it took no part.
+  HRESULT ItemGroup(const Arguments& arguments, std::size_t& group) const;
+
   const MatchSet& matches_;
   std::size_t match_;
 };

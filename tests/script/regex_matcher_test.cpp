@@ -102,6 +102,23 @@ TEST(RegexMatcher, ReadsTheFiveGroupsOfACellEntry) {
   EXPECT_EQ(matcher.MatchText(1), "12.5,0,true|");
 }
 
+// Group and match texts come back in ANSI (UTF-8) whatever their length and wherever a
+// character beyond ASCII stands: short texts are narrowed four units a step.
+TEST(RegexMatcher, GivesTextsBeyondAsciiWhole) {
+  const std::string long40(40, 'x');
+  const std::string texts[] = {
+      "é",      "aé",       "abé",      "abcé",     "abcdé",   "abcdefgé", "abcdefghé",
+      "😀",     "ab😀",     "abcd😀",   "中文字",   long40,    long40 + "é", "é" + long40,
+      std::string(31, 'y') + "é", std::string(32, 'y'), std::string(33, 'y'), "",
+  };
+  RegexMatcher matcher;
+  for (const std::string& text : texts) {
+    ASSERT_TRUE(matcher.Match("<([^>]*)>", "<" + text + "> <" + text + ">"));
+    EXPECT_EQ(matcher.SubMatchText(2, 1), text);
+    EXPECT_EQ(matcher.MatchText(1), "<" + text + ">");
+  }
+}
+
 TEST(RegexMatcher, ReplacesQuoteMarkersOnlyWhenAsked) {
   const std::string subject = "say \"hi\" or #引号yo#引号";
   RegexMatcher matcher;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/automation/value_reader.h"
 #include "platform/regexp/regexp_errors.h"
 #include "tests/platform/regexp/regexp_driver.h"
 
@@ -188,6 +189,123 @@ TEST_F(RegExpTest, CollectionsRefuseIndicesOutsideTheirRange) {
   collection.Clear();
   EXPECT_EQ(BstrView(match.Get(u"Value").Get().bstrVal), u"a");
   EXPECT_EQ(match.Get(u"FirstIndex").Get().lVal, 2);
+}
+
+
+// The reading shortcut must answer exactly what Invoke answers, a lent text standing for the
+// BSTR; and a lent text must stay readable for as long as the object that lent it lives.
+TEST_F(RegExpTest, TheValueReaderAnswersAsInvokeDoes) {
+  Driver regexp = Make(u"(a)(b)?(\u00E9+)");
+  ScopedVariant collection;
+  ASSERT_EQ(regexp.Call(u"Execute", Args(Text(u"xa\u00E9\u00E9 ab\u00E9")), collection), S_OK);
+  IDispatch* const matches = collection.Get().pdispVal;
+  Driver matchesDriver(ComPtr<IDispatch>::Share(matches));
+  ComPtr<IDispatch> match =
+      ComPtr<IDispatch>::Share(matchesDriver.Get(u"Item", 0).Get().pdispVal);
+  ComPtr<IDispatch> groups =
+      ComPtr<IDispatch>::Share(Driver(match).Get(u"SubMatches").Get().pdispVal);
+
+  struct ReadCase {
+    int line;
+    IDispatch* object;
+    DISPID id;
+    std::optional<ScopedVariant> argument;
+  };
+  const DISPID item = DISPID_VALUE;
+  const DISPID count = 1;
+  std::vector<ReadCase> cases;
+  const auto add = [&](int line, IDispatch* object, DISPID id,
+                       std::optional<ScopedVariant> argument) {
+    cases.push_back(ReadCase{line, object, id, std::move(argument)});
+  };
+  add(__LINE__, groups.Get(), item, Integer(0));
+  add(__LINE__, groups.Get(), item, Integer(1));  // took no part: empty, no error
+  add(__LINE__, groups.Get(), item, Integer(2));
+  add(__LINE__, groups.Get(), item, Integer(3));
+  add(__LINE__, groups.Get(), item, Integer(-1));
+  add(__LINE__, groups.Get(), item, Text(u"2"));  // coerced like any argument
+  add(__LINE__, groups.Get(), item, Text(u"two"));
+  ScopedVariant half;
+  half.Receive()->vt = VT_R8;
+  const_cast<VARIANT&>(half.Get()).dblVal = 2.5;  // rounds half to even: 2
+  add(__LINE__, groups.Get(), item, std::move(half));
+  ScopedVariant huge;
+  huge.Receive()->vt = VT_R8;
+  const_cast<VARIANT&>(huge.Get()).dblVal = 1e12;
+  add(__LINE__, groups.Get(), item, std::move(huge));
+  add(__LINE__, groups.Get(), item, std::nullopt);
+  add(__LINE__, groups.Get(), count, std::nullopt);
+  add(__LINE__, groups.Get(), count, Integer(0));
+  add(__LINE__, groups.Get(), 4242, Integer(0));
+  add(__LINE__, match.Get(), DISPID_VALUE, std::nullopt);
+  add(__LINE__, match.Get(), DISPID_VALUE, Integer(0));
+  add(__LINE__, match.Get(), 10001, std::nullopt);  // FirstIndex
+  add(__LINE__, matches, item, Integer(1));
+  add(__LINE__, matches, item, Integer(2));
+
+  for (const ReadCase& c : cases) {
+    std::vector<VARIANT> argument;
+    if (c.argument) argument.push_back(c.argument->Get());
+    DISPPARAMS params;
+    params.rgvarg = argument.data();
+    params.cArgs = static_cast<UINT>(argument.size());
+    ScopedVariant invoked;
+    const HRESULT invokeStatus =
+        c.object->Invoke(c.id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &params,
+                         invoked.Receive(), nullptr, nullptr);
+
+    void* found = nullptr;
+    ASSERT_EQ(c.object->QueryInterface(IID_IValueReader, &found), S_OK);
+    ComPtr<IValueReader> reader = ComPtr<IValueReader>::Adopt(static_cast<IValueReader*>(found));
+    const VARIANT* readArgument = c.argument ? &c.argument->Get() : nullptr;
+    for (const bool lend : {false, true}) {
+      ScopedVariant read;
+      LentText lent;
+      const HRESULT readStatus =
+          reader->ReadValue(c.id, readArgument, *read.Receive(), lend ? &lent : nullptr);
+      SCOPED_TRACE(::testing::Message() << "case at line " << c.line << (lend ? ", lent" : ""));
+      EXPECT_EQ(readStatus, invokeStatus);
+      if (lent.given) {
+        EXPECT_TRUE(lend);
+        EXPECT_EQ(read.Type(), VT_EMPTY);
+        ASSERT_EQ(invoked.Type(), VT_BSTR);
+        EXPECT_EQ(lent.text, BstrView(invoked.Get().bstrVal));
+      } else if (invoked.Type() == VT_BSTR) {
+        ASSERT_EQ(read.Type(), VT_BSTR);
+        EXPECT_EQ(BstrView(read.Get().bstrVal), BstrView(invoked.Get().bstrVal));
+      } else {
+        EXPECT_EQ(read.Type(), invoked.Type());
+        if (invoked.Type() == VT_I4) EXPECT_EQ(read.Get().lVal, invoked.Get().lVal);
+        if (invoked.Type() == VT_DISPATCH) EXPECT_EQ(read.Get().pdispVal, invoked.Get().pdispVal);
+      }
+    }
+  }
+
+  // Lent texts come from the match set, which the groups keep alive on their own.
+  void* found = nullptr;
+  ASSERT_EQ(groups->QueryInterface(IID_IValueReader, &found), S_OK);
+  ComPtr<IValueReader> reader = ComPtr<IValueReader>::Adopt(static_cast<IValueReader*>(found));
+  groups.Reset();
+  match.Reset();
+  collection.Clear();
+  const ScopedVariant index = Integer(2);
+  VARIANT result;
+  LentText lent;
+  ASSERT_EQ(reader->ReadValue(DISPID_VALUE, &index.Get(), result, &lent), S_OK);
+  EXPECT_TRUE(lent.given);
+  EXPECT_EQ(lent.text, u"\u00E9\u00E9");
+}
+
+// Ignore-case searches a canonical copy of the subject, built blockwise: ASCII blocks by
+// arithmetic, others through the case table. Letters on both sides of a block border fold;
+// the neighbours of the ASCII letters do not.
+TEST_F(RegExpTest, IgnoringCaseFoldsLettersInAsciiAndOtherBlocks) {
+  std::u16string subject(63, u'.');
+  subject += u"ab\u00E9z";  // "a" ends the first block of 64, "b" starts a non-ASCII one
+  subject += std::u16string(70, u'.');
+  subject += u"Z`{";
+  Driver regexp = Make(u"AB\u00C9Z|z|@|\\[", {.ignoreCase = true});
+  EXPECT_EQ(Execute(regexp, subject), "ab\\u00E9z@63 Z@137");
 }
 
 }  // namespace
