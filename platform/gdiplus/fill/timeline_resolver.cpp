@@ -28,12 +28,16 @@ Plan::Plan(std::span<const FillRequest> batch) {
       return slot.rects == fill.rects.get() && slot.fillMode == fill.fillMode;
     });
     if (found == slots_.end()) {
-      slots_.push_back({fill.rects.get(), fill.fillMode, 0, {}, {}, {}});
+      slots_.push_back({fill.rects.get(), fill.fillMode, 0, {}, {}, {}, {}});
       applied.push_back(0);
       found = slots_.end() - 1;
       // Room for every fill: pages that stay unused are never touched.
       found->times.reserve(batch.size() - f);
       found->streaks.reserve(batch.size() - f);
+      for (std::vector<std::uint32_t>& upTo : found->opaqueUpTo) {
+        upTo.reserve(batch.size() - f + 1);
+        upTo.push_back(0);
+      }
     }
     const auto s = static_cast<std::size_t>(found - slots_.begin());
     found->codeMask |= CodeMaskFor(fill.antiAlias);
@@ -45,6 +49,11 @@ Plan::Plan(std::span<const FillRequest> batch) {
     slot.streaks.push_back(slot.streaks.empty() ? 0
                                                 : slot.streaks.back() + (sameAsLast ? 0 : 1));
     slot.times.push_back(static_cast<std::uint32_t>(f));
+    for (int smoothed = 0; smoothed < 2; ++smoothed) {
+      std::vector<std::uint32_t>& upTo = slot.opaqueUpTo[smoothed];
+      const bool reset = fill.colour >> 24 == 0xFF && fill.antiAlias == (smoothed == 1);
+      upTo.push_back(reset ? static_cast<std::uint32_t>(slot.times.size()) : upTo.back());
+    }
     for (; applied[s] < fill.rectCount; ++applied[s]) {
       entries_.push_back({{}, static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(s)});
       unplaced_.push_back(&(*fill.rects)[applied[s]]);
@@ -183,6 +192,10 @@ bool Resolver::SameAsRowAbove(int r) const {
                      static_cast<std::size_t>(box_.Width()) * BytesPerPixel(pixels_.format)) == 0;
 }
 
+// A row's columns fall into segments whose columns all meet the same events: every
+// rectangle's first and last columns are segments of their own. Events are listed once per
+// segment, and within one only a column whose colour differs from its left neighbour's is
+// resolved.
 void Resolver::ResolveRow(int r, std::uint32_t* out) {
   const int y = RowY(r);
   const int left = box_.left;
@@ -190,50 +203,99 @@ void Resolver::ResolveRow(int r, std::uint32_t* out) {
   const std::span<const std::uint32_t> list(rowEntries_.data() + rowStart_[r],
                                             rowStart_[r + 1] - rowStart_[r]);
   const std::vector<Plan::Entry>& entries = plan_.Entries();
-  // Each column's events, in time order: counted by differences, then placed.
-  columnStart_.assign(width + 1, 0);
+  segmentStarts_.assign(width + 1, 0);
+  std::size_t covered = 0;
   for (const std::uint32_t id : list) {
     const AxisSpan& columns = entries[id].span.columns;
-    ++columnStart_[columns.first - left];
-    --columnStart_[columns.last - left + 1];
+    const auto first = static_cast<std::size_t>(columns.first - left),
+               last = static_cast<std::size_t>(columns.last - left);
+    segmentStarts_[first] = segmentStarts_[first + 1] = 1;
+    segmentStarts_[last] = segmentStarts_[last + 1] = 1;
+    covered += last - first + 1;
+  }
+  Spend(covered);
+  segmentStarts_[0] = 1;
+  // segmentOf_[i]: the segment of column i; firstColumns_[k]: segment k's first column.
+  segmentOf_.resize(width);
+  firstColumns_.clear();
+  for (std::size_t i = 0; i < width; ++i) {
+    if (segmentStarts_[i] != 0) firstColumns_.push_back(static_cast<std::uint32_t>(i));
+    segmentOf_[i] = static_cast<std::uint32_t>(firstColumns_.size() - 1);
+  }
+  const std::size_t segments = firstColumns_.size();
+  firstColumns_.push_back(static_cast<std::uint32_t>(width));
+  // Each segment's events, in time order: counted by differences, then placed.
+  eventStart_.assign(segments + 1, 0);
+  for (const std::uint32_t id : list) {
+    const AxisSpan& columns = entries[id].span.columns;
+    ++eventStart_[segmentOf_[columns.first - left]];
+    --eventStart_[segmentOf_[columns.last - left] + 1];
   }
   std::uint32_t covering = 0, offset = 0;
-  for (std::size_t i = 0; i < width; ++i) {
-    covering += columnStart_[i];
-    columnStart_[i] = offset;
+  for (std::size_t k = 0; k < segments; ++k) {
+    covering += eventStart_[k];
+    eventStart_[k] = offset;
     offset += covering;
   }
-  columnStart_[width] = offset;
-  Spend(offset);
+  eventStart_[segments] = offset;
   events_.resize(offset);
-  columnEnd_.assign(columnStart_.begin(), columnStart_.end() - 1);
+  eventEnd_.assign(eventStart_.begin(), eventStart_.end() - 1);
   for (const std::uint32_t id : list) {
     const Plan::Entry& entry = entries[id];
     const AxisBits rowBits = entry.span.rows.BitsAt(y);
     const AxisSpan& columns = entry.span.columns;
     const SampleMask inner = MaskAt(kAllAxisBits, rowBits);
-    for (int x = columns.first; x <= columns.last; ++x) {
+    const std::uint32_t last = segmentOf_[columns.last - left];
+    for (std::uint32_t k = segmentOf_[columns.first - left]; k <= last; ++k) {
+      const int x = left + static_cast<int>(firstColumns_[k]);
       const SampleMask mask =
           (x == columns.first || x == columns.last) ? MaskAt(columns.BitsAt(x), rowBits) : inner;
-      if (mask != 0) events_[columnEnd_[x - left]++] = {entry.time, mask, entry.slot};
+      if (mask != 0) events_[eventEnd_[k]++] = {entry.time, mask, entry.slot};
     }
   }
   std::uint32_t previousRaw = 0;
-  for (std::size_t i = 0; i < width; ++i) {
-    const std::uint32_t raw = pixels_.Read(left + static_cast<int>(i), y);
-    const std::span<const Event> events(events_.data() + columnStart_[i],
-                                        columnEnd_[i] - columnStart_[i]);
-    if (i > 0 && raw == previousRaw && columnEnd_[i - 1] - columnStart_[i - 1] == events.size() &&
-        std::equal(events.begin(), events.end(), events_.begin() + columnStart_[i - 1])) {
-      out[i] = out[i - 1];
-    } else {
-      out[i] = events.empty() ? raw : ResolvePixel(events, raw);
+  for (std::size_t k = 0; k < segments; ++k) {
+    const std::span<const Event> events(events_.data() + eventStart_[k],
+                                        eventEnd_[k] - eventStart_[k]);
+    const std::size_t first = firstColumns_[k], end = firstColumns_[k + 1];
+    bool sameEvents = k > 0 && eventEnd_[k - 1] - eventStart_[k - 1] == events.size() &&
+                      std::equal(events.begin(), events.end(), events_.begin() + eventStart_[k - 1]);
+    for (std::size_t i = first; i < end; ++i) {
+      const std::uint32_t raw = pixels_.Read(left + static_cast<int>(i), y);
+      if (i > 0 && raw == previousRaw && sameEvents) {
+        out[i] = out[i - 1];
+      } else {
+        out[i] = events.empty() ? raw : ResolvePixel(events, raw);
+      }
+      previousRaw = raw;
+      sameEvents = true;
     }
-    previousRaw = raw;
   }
 }
 
+// The codes a pixel's events leave it with, and the time of its last event.
+std::pair<std::uint32_t, std::uint32_t> Resolver::FinalCodes(std::span<const Event> events) const {
+  std::array<SampleMask, kSlots> masks{};
+  for (const Event& event : events) {
+    const bool winding = plan_.Slots()[event.slot].fillMode == FillModeWinding;
+    masks[event.slot] = winding ? masks[event.slot] | event.mask : masks[event.slot] ^ event.mask;
+  }
+  std::uint32_t codes = 0;
+  for (std::size_t s = 0; s < plan_.Slots().size(); ++s) {
+    codes |= std::uint32_t{static_cast<CoverageCode>(CodeOf(masks[s]) & plan_.Slots()[s].codeMask)}
+             << (8 * s);
+  }
+  return {codes, events.back().time};
+}
+
 std::uint32_t Resolver::ResolvePixel(std::span<const Event> events, std::uint32_t raw) {
+  // Most pixels end under a fill that leaves one colour whatever came before (a cell's
+  // inside): their history is not needed.
+  {
+    auto [codes, from] = FinalCodes(events);
+    std::uint32_t reset = raw;
+    if (SkipToLastReset(reset, codes, from, end_)) return Advance(reset, codes, from, end_);
+  }
   std::array<SampleMask, kSlots> masks{};
   std::uint32_t codes = 0, time = 0;
   for (std::size_t i = 0; i < events.size();) {
@@ -261,8 +323,11 @@ std::uint32_t Resolver::Advance(std::uint32_t raw, std::uint32_t codes, std::uin
   Combo& combo = ComboFor(codes);
   std::uint32_t time = from;
   for (std::uint32_t steps = 0; time < to; ++time, ++steps) {
-    for (const CourseView& course : combo.courses) {
+    for (std::size_t c = 0; c < combo.courses.size(); ++c) {
+      const CourseView course = combo.courses[c];
       if (course.start <= time && course.values[time - course.start] == raw) {
+        // Courses run together: the one met now is likely met by the next pixel too.
+        if (c > 0) std::swap(combo.courses[c], combo.courses[0]);
         Spend(steps);
         return course.values[to - course.start];
       }
@@ -279,6 +344,32 @@ std::uint32_t Resolver::Advance(std::uint32_t raw, std::uint32_t codes, std::uin
   }
   Spend(time - from);
   return raw;
+}
+
+// An opaque colour at full coverage leaves the same colour whatever was there (CompositeOver):
+// only the fills after the last such one in [from, to) matter. Moves raw and from past it, if
+// there is one.
+bool Resolver::SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uint32_t& from,
+                               std::uint32_t to) const {
+  std::uint32_t last = 0;  // 1 + the time of the last reset, or 0
+  for (std::uint32_t rest = codes; rest != 0;) {
+    const int s = std::countr_zero(rest) / 8;
+    const auto code = static_cast<CoverageCode>(codes >> (8 * s));
+    rest &= ~(0xFFu << (8 * s));
+    const Plan::Slot& slot = plan_.Slots()[s];
+    const std::uint32_t first = slot.fillsBefore[from], end = slot.fillsBefore[to];
+    if (first == end) continue;
+    for (int smoothed = 0; smoothed < 2; ++smoothed) {
+      if (CoverageFromCode(code, smoothed == 1) != kFullCoverage) continue;
+      const std::uint32_t upTo = slot.opaqueUpTo[smoothed][end];
+      if (upTo > first) last = std::max(last, slot.times[upTo - 1] + 1);
+    }
+  }
+  if (last == 0) return false;
+  const Plan::Fill& fill = plan_.Fills()[last - 1];
+  raw = PremultipliedToRaw(fill.colour, pixels_.format);
+  from = last;
+  return true;
 }
 
 // Advance for a pixel that one slot alone covers, where that slot's fills in between are all
