@@ -34,10 +34,6 @@ Plan::Plan(std::span<const FillRequest> batch) {
       // Room for every fill: pages that stay unused are never touched.
       found->times.reserve(batch.size() - f);
       found->streaks.reserve(batch.size() - f);
-      for (std::vector<std::uint32_t>& upTo : found->opaqueUpTo) {
-        upTo.reserve(batch.size() - f + 1);
-        upTo.push_back(0);
-      }
     }
     const auto s = static_cast<std::size_t>(found - slots_.begin());
     found->codeMask |= CodeMaskFor(fill.antiAlias);
@@ -49,11 +45,6 @@ Plan::Plan(std::span<const FillRequest> batch) {
     slot.streaks.push_back(slot.streaks.empty() ? 0
                                                 : slot.streaks.back() + (sameAsLast ? 0 : 1));
     slot.times.push_back(static_cast<std::uint32_t>(f));
-    for (int smoothed = 0; smoothed < 2; ++smoothed) {
-      std::vector<std::uint32_t>& upTo = slot.opaqueUpTo[smoothed];
-      const bool reset = fill.colour >> 24 == 0xFF && fill.antiAlias == (smoothed == 1);
-      upTo.push_back(reset ? static_cast<std::uint32_t>(slot.times.size()) : upTo.back());
-    }
     for (; applied[s] < fill.rectCount; ++applied[s]) {
       entries_.push_back({{}, static_cast<std::uint32_t>(f), static_cast<std::uint32_t>(s)});
       unplaced_.push_back(&(*fill.rects)[applied[s]]);
@@ -63,6 +54,16 @@ Plan::Plan(std::span<const FillRequest> batch) {
     slot.fillsBefore.assign(batch.size() + 1, 0);
     for (const std::uint32_t time : slot.times) ++slot.fillsBefore[time + 1];
     for (std::size_t t = 0; t < batch.size(); ++t) slot.fillsBefore[t + 1] += slot.fillsBefore[t];
+    for (int smoothed = 0; smoothed < 2; ++smoothed) {
+      std::vector<std::uint32_t>& upTo = slot.opaqueUpTo[smoothed];
+      upTo.resize(slot.times.size() + 1);
+      upTo[0] = 0;
+      for (std::size_t j = 0; j < slot.times.size(); ++j) {
+        const Fill& fill = fills_[slot.times[j]];
+        const bool reset = fill.colour >> 24 == 0xFF && fill.antiAlias == (smoothed == 1);
+        upTo[j + 1] = reset ? static_cast<std::uint32_t>(j + 1) : upTo[j];
+      }
+    }
   }
 }
 
@@ -196,26 +197,45 @@ bool Resolver::SameAsRowAbove(int r) const {
 // rectangle's first and last columns are segments of their own. Events are listed once per
 // segment, and within one only a column whose colour differs from its left neighbour's is
 // resolved.
+// The columns of stripe row r that its entries cover, counted once per entry.
+std::size_t Resolver::Covered(std::span<const std::uint32_t> list) const {
+  std::size_t covered = 0;
+  for (const std::uint32_t id : list) {
+    const AxisSpan& columns = plan_.Entries()[id].span.columns;
+    covered += static_cast<std::size_t>(columns.last - columns.first) + 1;
+  }
+  return covered;
+}
+
+// Where the rectangles are narrow, every column is as good as a segment of its own.
 void Resolver::ResolveRow(int r, std::uint32_t* out) {
+  const std::span<const std::uint32_t> list(rowEntries_.data() + rowStart_[r],
+                                            rowStart_[r + 1] - rowStart_[r]);
+  if (Covered(list) > kColumnsPerEntryForSegments * list.size()) {
+    ResolveRowBySegments(r, out);
+  } else {
+    ResolveRowByColumns(r, out);
+  }
+}
+
+void Resolver::ResolveRowBySegments(int r, std::uint32_t* out) {
   const int y = RowY(r);
   const int left = box_.left;
   const auto width = static_cast<std::size_t>(box_.Width());
   const std::span<const std::uint32_t> list(rowEntries_.data() + rowStart_[r],
                                             rowStart_[r + 1] - rowStart_[r]);
   const std::vector<Plan::Entry>& entries = plan_.Entries();
+  Spend(Covered(list));
   segmentStarts_.assign(width + 1, 0);
-  std::size_t covered = 0;
   for (const std::uint32_t id : list) {
     const AxisSpan& columns = entries[id].span.columns;
     const auto first = static_cast<std::size_t>(columns.first - left),
                last = static_cast<std::size_t>(columns.last - left);
     segmentStarts_[first] = segmentStarts_[first + 1] = 1;
     segmentStarts_[last] = segmentStarts_[last + 1] = 1;
-    covered += last - first + 1;
   }
-  Spend(covered);
   segmentStarts_[0] = 1;
-  // segmentOf_[i]: the segment of column i; firstColumns_[k]: segment k's first column.
+  // segmentOf[i]: the segment of column i; firstColumns[k]: segment k's first column.
   segmentOf_.resize(width);
   firstColumns_.clear();
   for (std::size_t i = 0; i < width; ++i) {
@@ -224,12 +244,14 @@ void Resolver::ResolveRow(int r, std::uint32_t* out) {
   }
   const std::size_t segments = firstColumns_.size();
   firstColumns_.push_back(static_cast<std::uint32_t>(width));
+  const std::uint32_t* segmentOf = segmentOf_.data();
+  const std::uint32_t* firstColumns = firstColumns_.data();
   // Each segment's events, in time order: counted by differences, then placed.
   eventStart_.assign(segments + 1, 0);
   for (const std::uint32_t id : list) {
     const AxisSpan& columns = entries[id].span.columns;
-    ++eventStart_[segmentOf_[columns.first - left]];
-    --eventStart_[segmentOf_[columns.last - left] + 1];
+    ++eventStart_[segmentOf[columns.first - left]];
+    --eventStart_[segmentOf[columns.last - left] + 1];
   }
   std::uint32_t covering = 0, offset = 0;
   for (std::size_t k = 0; k < segments; ++k) {
@@ -245,9 +267,9 @@ void Resolver::ResolveRow(int r, std::uint32_t* out) {
     const AxisBits rowBits = entry.span.rows.BitsAt(y);
     const AxisSpan& columns = entry.span.columns;
     const SampleMask inner = MaskAt(kAllAxisBits, rowBits);
-    const std::uint32_t last = segmentOf_[columns.last - left];
-    for (std::uint32_t k = segmentOf_[columns.first - left]; k <= last; ++k) {
-      const int x = left + static_cast<int>(firstColumns_[k]);
+    const std::uint32_t last = segmentOf[columns.last - left];
+    for (std::uint32_t k = segmentOf[columns.first - left]; k <= last; ++k) {
+      const int x = left + static_cast<int>(firstColumns[k]);
       const SampleMask mask =
           (x == columns.first || x == columns.last) ? MaskAt(columns.BitsAt(x), rowBits) : inner;
       if (mask != 0) events_[eventEnd_[k]++] = {entry.time, mask, entry.slot};
@@ -257,45 +279,73 @@ void Resolver::ResolveRow(int r, std::uint32_t* out) {
   for (std::size_t k = 0; k < segments; ++k) {
     const std::span<const Event> events(events_.data() + eventStart_[k],
                                         eventEnd_[k] - eventStart_[k]);
-    const std::size_t first = firstColumns_[k], end = firstColumns_[k + 1];
-    bool sameEvents = k > 0 && eventEnd_[k - 1] - eventStart_[k - 1] == events.size() &&
-                      std::equal(events.begin(), events.end(), events_.begin() + eventStart_[k - 1]);
+    const std::size_t first = firstColumns[k], end = firstColumns[k + 1];
     for (std::size_t i = first; i < end; ++i) {
       const std::uint32_t raw = pixels_.Read(left + static_cast<int>(i), y);
-      if (i > 0 && raw == previousRaw && sameEvents) {
+      if (i > 0 && raw == previousRaw &&
+          (i > first ||
+           (eventEnd_[k - 1] - eventStart_[k - 1] == events.size() &&
+            std::equal(events.begin(), events.end(), events_.begin() + eventStart_[k - 1])))) {
         out[i] = out[i - 1];
       } else {
         out[i] = events.empty() ? raw : ResolvePixel(events, raw);
       }
       previousRaw = raw;
-      sameEvents = true;
     }
   }
 }
 
-// The codes a pixel's events leave it with, and the time of its last event.
-std::pair<std::uint32_t, std::uint32_t> Resolver::FinalCodes(std::span<const Event> events) const {
-  std::array<SampleMask, kSlots> masks{};
-  for (const Event& event : events) {
-    const bool winding = plan_.Slots()[event.slot].fillMode == FillModeWinding;
-    masks[event.slot] = winding ? masks[event.slot] | event.mask : masks[event.slot] ^ event.mask;
+void Resolver::ResolveRowByColumns(int r, std::uint32_t* out) {
+  const int y = RowY(r);
+  const int left = box_.left;
+  const auto width = static_cast<std::size_t>(box_.Width());
+  const std::span<const std::uint32_t> list(rowEntries_.data() + rowStart_[r],
+                                            rowStart_[r + 1] - rowStart_[r]);
+  const std::vector<Plan::Entry>& entries = plan_.Entries();
+  // Each column's events, in time order: counted by differences, then placed.
+  eventStart_.assign(width + 1, 0);
+  for (const std::uint32_t id : list) {
+    const AxisSpan& columns = entries[id].span.columns;
+    ++eventStart_[columns.first - left];
+    --eventStart_[columns.last - left + 1];
   }
-  std::uint32_t codes = 0;
-  for (std::size_t s = 0; s < plan_.Slots().size(); ++s) {
-    codes |= std::uint32_t{static_cast<CoverageCode>(CodeOf(masks[s]) & plan_.Slots()[s].codeMask)}
-             << (8 * s);
+  std::uint32_t covering = 0, offset = 0;
+  for (std::size_t i = 0; i < width; ++i) {
+    covering += eventStart_[i];
+    eventStart_[i] = offset;
+    offset += covering;
   }
-  return {codes, events.back().time};
+  eventStart_[width] = offset;
+  Spend(offset);
+  events_.resize(offset);
+  eventEnd_.assign(eventStart_.begin(), eventStart_.end() - 1);
+  for (const std::uint32_t id : list) {
+    const Plan::Entry& entry = entries[id];
+    const AxisBits rowBits = entry.span.rows.BitsAt(y);
+    const AxisSpan& columns = entry.span.columns;
+    const SampleMask inner = MaskAt(kAllAxisBits, rowBits);
+    for (int x = columns.first; x <= columns.last; ++x) {
+      const SampleMask mask =
+          (x == columns.first || x == columns.last) ? MaskAt(columns.BitsAt(x), rowBits) : inner;
+      if (mask != 0) events_[eventEnd_[x - left]++] = {entry.time, mask, entry.slot};
+    }
+  }
+  std::uint32_t previousRaw = 0;
+  for (std::size_t i = 0; i < width; ++i) {
+    const std::uint32_t raw = pixels_.Read(left + static_cast<int>(i), y);
+    const std::span<const Event> events(events_.data() + eventStart_[i],
+                                        eventEnd_[i] - eventStart_[i]);
+    if (i > 0 && raw == previousRaw && eventEnd_[i - 1] - eventStart_[i - 1] == events.size() &&
+        std::equal(events.begin(), events.end(), events_.begin() + eventStart_[i - 1])) {
+      out[i] = out[i - 1];
+    } else {
+      out[i] = events.empty() ? raw : ResolvePixel(events, raw);
+    }
+    previousRaw = raw;
+  }
 }
 
 std::uint32_t Resolver::ResolvePixel(std::span<const Event> events, std::uint32_t raw) {
-  // Most pixels end under a fill that leaves one colour whatever came before (a cell's
-  // inside): their history is not needed.
-  {
-    auto [codes, from] = FinalCodes(events);
-    std::uint32_t reset = raw;
-    if (SkipToLastReset(reset, codes, from, end_)) return Advance(reset, codes, from, end_);
-  }
   std::array<SampleMask, kSlots> masks{};
   std::uint32_t codes = 0, time = 0;
   for (std::size_t i = 0; i < events.size();) {
@@ -311,6 +361,9 @@ std::uint32_t Resolver::ResolvePixel(std::span<const Event> events, std::uint32_
     codes = (codes & ~(0xFFu << (8 * s))) | std::uint32_t{code} << (8 * s);
     time = at;
   }
+  // A cell's inside ends under fills that each leave their colour whatever was there. Only a
+  // code with bit 4 (a grid count of 16) or 5 (the centre) can read as full coverage.
+  if ((codes & 0x30303030u) != 0) SkipToLastReset(raw, codes, time, end_);
   return Advance(raw, codes, time, end_);
 }
 
@@ -323,11 +376,8 @@ std::uint32_t Resolver::Advance(std::uint32_t raw, std::uint32_t codes, std::uin
   Combo& combo = ComboFor(codes);
   std::uint32_t time = from;
   for (std::uint32_t steps = 0; time < to; ++time, ++steps) {
-    for (std::size_t c = 0; c < combo.courses.size(); ++c) {
-      const CourseView course = combo.courses[c];
+    for (const CourseView& course : combo.courses) {
       if (course.start <= time && course.values[time - course.start] == raw) {
-        // Courses run together: the one met now is likely met by the next pixel too.
-        if (c > 0) std::swap(combo.courses[c], combo.courses[0]);
         Spend(steps);
         return course.values[to - course.start];
       }
@@ -356,11 +406,13 @@ bool Resolver::SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uin
     const int s = std::countr_zero(rest) / 8;
     const auto code = static_cast<CoverageCode>(codes >> (8 * s));
     rest &= ~(0xFFu << (8 * s));
+    const bool full[2] = {CoverageFromCode(code, false) == kFullCoverage,
+                          CoverageFromCode(code, true) == kFullCoverage};
+    if (!full[0] && !full[1]) continue;
     const Plan::Slot& slot = plan_.Slots()[s];
     const std::uint32_t first = slot.fillsBefore[from], end = slot.fillsBefore[to];
-    if (first == end) continue;
     for (int smoothed = 0; smoothed < 2; ++smoothed) {
-      if (CoverageFromCode(code, smoothed == 1) != kFullCoverage) continue;
+      if (!full[smoothed] || first == end) continue;
       const std::uint32_t upTo = slot.opaqueUpTo[smoothed][end];
       if (upTo > first) last = std::max(last, slot.times[upTo - 1] + 1);
     }

@@ -148,12 +148,14 @@ class Resolver {
   void ListRows();
   bool SameAsRowAbove(int r) const;
   void ResolveRow(int r, std::uint32_t* out);
+  void ResolveRowBySegments(int r, std::uint32_t* out);
+  void ResolveRowByColumns(int r, std::uint32_t* out);
+  std::size_t Covered(std::span<const std::uint32_t> list) const;
   std::uint32_t ResolvePixel(std::span<const Event> events, std::uint32_t raw);
   std::uint32_t Advance(std::uint32_t raw, std::uint32_t codes, std::uint32_t from,
                         std::uint32_t to);
   bool SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uint32_t& from,
                        std::uint32_t to) const;
-  std::pair<std::uint32_t, std::uint32_t> FinalCodes(std::span<const Event> events) const;
   bool AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from,
                     std::uint32_t to);
   Combo& ComboFor(std::uint32_t codes);
@@ -173,7 +175,7 @@ class Resolver {
   std::vector<std::uint32_t> rowEntries_;
   std::vector<std::uint32_t> rowResult_;  // stripe row -> row of results_, or kUntouched
   std::vector<std::uint32_t> results_;
-  // One row's segments and their events (ResolveRow).
+  // One row's segments, or columns, and their events (ResolveRow).
   std::vector<std::uint8_t> segmentStarts_;
   std::vector<std::uint32_t> segmentOf_;
   std::vector<std::uint32_t> firstColumns_;
