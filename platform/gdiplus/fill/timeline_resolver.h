@@ -11,15 +11,15 @@
 // any later fill is read off the course. A pixel thus costs a few dozen steps, however many
 // fills follow.
 //
-// A pixel read off its last reset (an opaque fill at full coverage, as inside a cell) skips
-// every step before it. Rows, and runs of pixels within a row's segments, that meet the same
-// events from the same colour are resolved once. A stripe whose steps pass a budget linear in its pixels, events and fills
-// gives up (OverBudget), untouched, for the class resolver to do it.
+// After its last event a pixel starts from its last reset (an opaque fill at full coverage, as
+// inside a cell) and skips the steps before it. Rows, and runs of pixels within a row's
+// segments, that meet the same events from the same colour are resolved once. A stripe whose
+// steps pass a budget linear in its pixels, events and fills gives up (OverBudget), untouched,
+// for the class resolver to do it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "platform/gdiplus/fill/batch.h"
