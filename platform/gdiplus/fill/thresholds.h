@@ -45,6 +45,9 @@ inline constexpr std::size_t kStepAllowance = std::size_t{1} << 22;
 // colour mostly runs into one of them a little later.
 inline constexpr std::uint32_t kStepsBeforeFirstCourse = 32;
 inline constexpr std::uint32_t kStepsBeforeAnotherCourse = 128;
+// A row's columns are grouped into segments only where its rectangles average more than this
+// many columns; narrower ones leave little to group.
+inline constexpr std::size_t kColumnsPerEntryForSegments = 4;
 // Remembered courses cost one value a fill each; past these the pixels step on their own.
 inline constexpr std::size_t kMaxCourses = 256;
 inline constexpr std::size_t kMaxCourseValues = std::size_t{1} << 21;

@@ -28,7 +28,7 @@ Plan::Plan(std::span<const FillRequest> batch) {
       return slot.rects == fill.rects.get() && slot.fillMode == fill.fillMode;
     });
     if (found == slots_.end()) {
-      slots_.push_back({fill.rects.get(), fill.fillMode, 0, {}, {}, {}});
+      slots_.push_back({fill.rects.get(), fill.fillMode, 0, {}, {}, {}, {}});
       applied.push_back(0);
       found = slots_.end() - 1;
       // Room for every fill: pages that stay unused are never touched.
@@ -54,6 +54,16 @@ Plan::Plan(std::span<const FillRequest> batch) {
     slot.fillsBefore.assign(batch.size() + 1, 0);
     for (const std::uint32_t time : slot.times) ++slot.fillsBefore[time + 1];
     for (std::size_t t = 0; t < batch.size(); ++t) slot.fillsBefore[t + 1] += slot.fillsBefore[t];
+    for (int smoothed = 0; smoothed < 2; ++smoothed) {
+      std::vector<std::uint32_t>& upTo = slot.opaqueUpTo[smoothed];
+      upTo.resize(slot.times.size() + 1);
+      upTo[0] = 0;
+      for (std::size_t j = 0; j < slot.times.size(); ++j) {
+        const Fill& fill = fills_[slot.times[j]];
+        const bool reset = fill.colour >> 24 == 0xFF && fill.antiAlias == (smoothed == 1);
+        upTo[j + 1] = reset ? static_cast<std::uint32_t>(j + 1) : upTo[j];
+      }
+    }
   }
 }
 
@@ -183,7 +193,109 @@ bool Resolver::SameAsRowAbove(int r) const {
                      static_cast<std::size_t>(box_.Width()) * BytesPerPixel(pixels_.format)) == 0;
 }
 
+// A row's columns fall into segments whose columns all meet the same events: every
+// rectangle's first and last columns are segments of their own. Events are listed once per
+// segment, and within one only a column whose colour differs from its left neighbour's is
+// resolved.
+// The columns of stripe row r that its entries cover, counted once per entry.
+std::size_t Resolver::Covered(std::span<const std::uint32_t> list) const {
+  std::size_t covered = 0;
+  for (const std::uint32_t id : list) {
+    const AxisSpan& columns = plan_.Entries()[id].span.columns;
+    covered += static_cast<std::size_t>(columns.last - columns.first) + 1;
+  }
+  return covered;
+}
+
+// Where the rectangles are narrow, every column is as good as a segment of its own.
 void Resolver::ResolveRow(int r, std::uint32_t* out) {
+  const std::span<const std::uint32_t> list(rowEntries_.data() + rowStart_[r],
+                                            rowStart_[r + 1] - rowStart_[r]);
+  if (Covered(list) > kColumnsPerEntryForSegments * list.size()) {
+    ResolveRowBySegments(r, out);
+  } else {
+    ResolveRowByColumns(r, out);
+  }
+}
+
+void Resolver::ResolveRowBySegments(int r, std::uint32_t* out) {
+  const int y = RowY(r);
+  const int left = box_.left;
+  const auto width = static_cast<std::size_t>(box_.Width());
+  const std::span<const std::uint32_t> list(rowEntries_.data() + rowStart_[r],
+                                            rowStart_[r + 1] - rowStart_[r]);
+  const std::vector<Plan::Entry>& entries = plan_.Entries();
+  Spend(Covered(list));
+  segmentStarts_.assign(width + 1, 0);
+  for (const std::uint32_t id : list) {
+    const AxisSpan& columns = entries[id].span.columns;
+    const auto first = static_cast<std::size_t>(columns.first - left),
+               last = static_cast<std::size_t>(columns.last - left);
+    segmentStarts_[first] = segmentStarts_[first + 1] = 1;
+    segmentStarts_[last] = segmentStarts_[last + 1] = 1;
+  }
+  segmentStarts_[0] = 1;
+  // segmentOf[i]: the segment of column i; firstColumns[k]: segment k's first column.
+  segmentOf_.resize(width);
+  firstColumns_.clear();
+  for (std::size_t i = 0; i < width; ++i) {
+    if (segmentStarts_[i] != 0) firstColumns_.push_back(static_cast<std::uint32_t>(i));
+    segmentOf_[i] = static_cast<std::uint32_t>(firstColumns_.size() - 1);
+  }
+  const std::size_t segments = firstColumns_.size();
+  firstColumns_.push_back(static_cast<std::uint32_t>(width));
+  const std::uint32_t* segmentOf = segmentOf_.data();
+  const std::uint32_t* firstColumns = firstColumns_.data();
+  // Each segment's events, in time order: counted by differences, then placed.
+  eventStart_.assign(segments + 1, 0);
+  for (const std::uint32_t id : list) {
+    const AxisSpan& columns = entries[id].span.columns;
+    ++eventStart_[segmentOf[columns.first - left]];
+    --eventStart_[segmentOf[columns.last - left] + 1];
+  }
+  std::uint32_t covering = 0, offset = 0;
+  for (std::size_t k = 0; k < segments; ++k) {
+    covering += eventStart_[k];
+    eventStart_[k] = offset;
+    offset += covering;
+  }
+  eventStart_[segments] = offset;
+  events_.resize(offset);
+  eventEnd_.assign(eventStart_.begin(), eventStart_.end() - 1);
+  for (const std::uint32_t id : list) {
+    const Plan::Entry& entry = entries[id];
+    const AxisBits rowBits = entry.span.rows.BitsAt(y);
+    const AxisSpan& columns = entry.span.columns;
+    const SampleMask inner = MaskAt(kAllAxisBits, rowBits);
+    const std::uint32_t last = segmentOf[columns.last - left];
+    for (std::uint32_t k = segmentOf[columns.first - left]; k <= last; ++k) {
+      const int x = left + static_cast<int>(firstColumns[k]);
+      const SampleMask mask =
+          (x == columns.first || x == columns.last) ? MaskAt(columns.BitsAt(x), rowBits) : inner;
+      if (mask != 0) events_[eventEnd_[k]++] = {entry.time, mask, entry.slot};
+    }
+  }
+  std::uint32_t previousRaw = 0;
+  for (std::size_t k = 0; k < segments; ++k) {
+    const std::span<const Event> events(events_.data() + eventStart_[k],
+                                        eventEnd_[k] - eventStart_[k]);
+    const std::size_t first = firstColumns[k], end = firstColumns[k + 1];
+    for (std::size_t i = first; i < end; ++i) {
+      const std::uint32_t raw = pixels_.Read(left + static_cast<int>(i), y);
+      if (i > 0 && raw == previousRaw &&
+          (i > first ||
+           (eventEnd_[k - 1] - eventStart_[k - 1] == events.size() &&
+            std::equal(events.begin(), events.end(), events_.begin() + eventStart_[k - 1])))) {
+        out[i] = out[i - 1];
+      } else {
+        out[i] = events.empty() ? raw : ResolvePixel(events, raw);
+      }
+      previousRaw = raw;
+    }
+  }
+}
+
+void Resolver::ResolveRowByColumns(int r, std::uint32_t* out) {
   const int y = RowY(r);
   const int left = box_.left;
   const auto width = static_cast<std::size_t>(box_.Width());
@@ -191,22 +303,22 @@ void Resolver::ResolveRow(int r, std::uint32_t* out) {
                                             rowStart_[r + 1] - rowStart_[r]);
   const std::vector<Plan::Entry>& entries = plan_.Entries();
   // Each column's events, in time order: counted by differences, then placed.
-  columnStart_.assign(width + 1, 0);
+  eventStart_.assign(width + 1, 0);
   for (const std::uint32_t id : list) {
     const AxisSpan& columns = entries[id].span.columns;
-    ++columnStart_[columns.first - left];
-    --columnStart_[columns.last - left + 1];
+    ++eventStart_[columns.first - left];
+    --eventStart_[columns.last - left + 1];
   }
   std::uint32_t covering = 0, offset = 0;
   for (std::size_t i = 0; i < width; ++i) {
-    covering += columnStart_[i];
-    columnStart_[i] = offset;
+    covering += eventStart_[i];
+    eventStart_[i] = offset;
     offset += covering;
   }
-  columnStart_[width] = offset;
+  eventStart_[width] = offset;
   Spend(offset);
   events_.resize(offset);
-  columnEnd_.assign(columnStart_.begin(), columnStart_.end() - 1);
+  eventEnd_.assign(eventStart_.begin(), eventStart_.end() - 1);
   for (const std::uint32_t id : list) {
     const Plan::Entry& entry = entries[id];
     const AxisBits rowBits = entry.span.rows.BitsAt(y);
@@ -215,16 +327,16 @@ void Resolver::ResolveRow(int r, std::uint32_t* out) {
     for (int x = columns.first; x <= columns.last; ++x) {
       const SampleMask mask =
           (x == columns.first || x == columns.last) ? MaskAt(columns.BitsAt(x), rowBits) : inner;
-      if (mask != 0) events_[columnEnd_[x - left]++] = {entry.time, mask, entry.slot};
+      if (mask != 0) events_[eventEnd_[x - left]++] = {entry.time, mask, entry.slot};
     }
   }
   std::uint32_t previousRaw = 0;
   for (std::size_t i = 0; i < width; ++i) {
     const std::uint32_t raw = pixels_.Read(left + static_cast<int>(i), y);
-    const std::span<const Event> events(events_.data() + columnStart_[i],
-                                        columnEnd_[i] - columnStart_[i]);
-    if (i > 0 && raw == previousRaw && columnEnd_[i - 1] - columnStart_[i - 1] == events.size() &&
-        std::equal(events.begin(), events.end(), events_.begin() + columnStart_[i - 1])) {
+    const std::span<const Event> events(events_.data() + eventStart_[i],
+                                        eventEnd_[i] - eventStart_[i]);
+    if (i > 0 && raw == previousRaw && eventEnd_[i - 1] - eventStart_[i - 1] == events.size() &&
+        std::equal(events.begin(), events.end(), events_.begin() + eventStart_[i - 1])) {
       out[i] = out[i - 1];
     } else {
       out[i] = events.empty() ? raw : ResolvePixel(events, raw);
@@ -249,6 +361,9 @@ std::uint32_t Resolver::ResolvePixel(std::span<const Event> events, std::uint32_
     codes = (codes & ~(0xFFu << (8 * s))) | std::uint32_t{code} << (8 * s);
     time = at;
   }
+  // A cell's inside ends under fills that each leave their colour whatever was there. Only a
+  // code with bit 4 (a grid count of 16) or 5 (the centre) can read as full coverage.
+  if ((codes & 0x30303030u) != 0) SkipToLastReset(raw, codes, time, end_);
   return Advance(raw, codes, time, end_);
 }
 
@@ -279,6 +394,34 @@ std::uint32_t Resolver::Advance(std::uint32_t raw, std::uint32_t codes, std::uin
   }
   Spend(time - from);
   return raw;
+}
+
+// An opaque colour at full coverage leaves the same colour whatever was there (CompositeOver):
+// only the fills after the last such one in [from, to) matter. Moves raw and from past it, if
+// there is one.
+bool Resolver::SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uint32_t& from,
+                               std::uint32_t to) const {
+  std::uint32_t last = 0;  // 1 + the time of the last reset, or 0
+  for (std::uint32_t rest = codes; rest != 0;) {
+    const int s = std::countr_zero(rest) / 8;
+    const auto code = static_cast<CoverageCode>(codes >> (8 * s));
+    rest &= ~(0xFFu << (8 * s));
+    const bool full[2] = {CoverageFromCode(code, false) == kFullCoverage,
+                          CoverageFromCode(code, true) == kFullCoverage};
+    if (!full[0] && !full[1]) continue;
+    const Plan::Slot& slot = plan_.Slots()[s];
+    const std::uint32_t first = slot.fillsBefore[from], end = slot.fillsBefore[to];
+    for (int smoothed = 0; smoothed < 2; ++smoothed) {
+      if (!full[smoothed] || first == end) continue;
+      const std::uint32_t upTo = slot.opaqueUpTo[smoothed][end];
+      if (upTo > first) last = std::max(last, slot.times[upTo - 1] + 1);
+    }
+  }
+  if (last == 0) return false;
+  const Plan::Fill& fill = plan_.Fills()[last - 1];
+  raw = PremultipliedToRaw(fill.colour, pixels_.format);
+  from = last;
+  return true;
 }
 
 // Advance for a pixel that one slot alone covers, where that slot's fills in between are all

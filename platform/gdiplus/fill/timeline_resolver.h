@@ -11,9 +11,11 @@
 // any later fill is read off the course. A pixel thus costs a few dozen steps, however many
 // fills follow.
 //
-// Rows, and runs of pixels within a row, that meet the same events from the same colour are
-// resolved once. A stripe whose steps pass a budget linear in its pixels, events and fills
-// gives up (OverBudget), untouched, for the class resolver to do it.
+// After its last event a pixel starts from its last reset (an opaque fill at full coverage, as
+// inside a cell) and skips the steps before it. Rows, and runs of pixels within a row's
+// segments, that meet the same events from the same colour are resolved once. A stripe whose
+// steps pass a budget linear in its pixels, events and fills gives up (OverBudget), untouched,
+// for the class resolver to do it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -46,6 +48,9 @@ class Plan {
     std::vector<std::uint32_t> times;
     std::vector<std::uint32_t> streaks;
     std::vector<std::uint32_t> fillsBefore;  // by time, to the batch's end
+    // By smoothing (aliased, smoothed): of the slot's first j fills, 1 + the index of the last
+    // one with an opaque colour, or 0. Such a fill at full coverage is a reset.
+    std::vector<std::uint32_t> opaqueUpTo[2];
   };
   // A rectangle joining a slot's path at fill `time`: the fill sees it, and so do all later
   // fills of the slot. One that lands on no pixel keeps an empty span on both axes.
@@ -143,9 +148,14 @@ class Resolver {
   void ListRows();
   bool SameAsRowAbove(int r) const;
   void ResolveRow(int r, std::uint32_t* out);
+  void ResolveRowBySegments(int r, std::uint32_t* out);
+  void ResolveRowByColumns(int r, std::uint32_t* out);
+  std::size_t Covered(std::span<const std::uint32_t> list) const;
   std::uint32_t ResolvePixel(std::span<const Event> events, std::uint32_t raw);
   std::uint32_t Advance(std::uint32_t raw, std::uint32_t codes, std::uint32_t from,
                         std::uint32_t to);
+  bool SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uint32_t& from,
+                       std::uint32_t to) const;
   bool AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from,
                     std::uint32_t to);
   Combo& ComboFor(std::uint32_t codes);
@@ -165,8 +175,12 @@ class Resolver {
   std::vector<std::uint32_t> rowEntries_;
   std::vector<std::uint32_t> rowResult_;  // stripe row -> row of results_, or kUntouched
   std::vector<std::uint32_t> results_;
-  std::vector<std::uint32_t> columnStart_;
-  std::vector<std::uint32_t> columnEnd_;
+  // One row's segments, or columns, and their events (ResolveRow).
+  std::vector<std::uint8_t> segmentStarts_;
+  std::vector<std::uint32_t> segmentOf_;
+  std::vector<std::uint32_t> firstColumns_;
+  std::vector<std::uint32_t> eventStart_;
+  std::vector<std::uint32_t> eventEnd_;
   std::vector<Event> events_;
   std::unordered_map<std::uint32_t, Combo> combos_;
   std::uint32_t lastCodes_ = 0;

@@ -278,6 +278,54 @@ TEST(RecordedFill, EqualsEagerOnGeneratesPatternAtSymbolScale) {
   }
 }
 
+TEST(RecordedFill, PixelsEndingUnderAnOpaqueFullFillSkipTheirHistory) {
+  // Cells whose insides end under an opaque colour at full coverage, their edges under
+  // partial or translucent fills of other paths after it; smoothing changes now and then, so
+  // some opaque fills read the centre only. The timelines take every batch.
+  struct Case {
+    StoredFormat format;
+    int stripes;
+  };
+  const Case cases[] = {{StoredFormat::Argb32, 1}, {StoredFormat::Pargb32, 1},
+                        {StoredFormat::Rgb32, 2}, {StoredFormat::Rgb24, 3}};
+  const Premultiplied colours[] = {0xFF000000u, 0xFFFFFFFFu, 0xFF2040C0u,
+                                   Premultiply(0x80FF2010u)};
+  for (const std::uint32_t seed : test_support::Seeds(11, 8)) {
+    VANTREL_TRACE_SEED(seed);
+    for (const auto& [format, stripes] : cases) {
+      std::mt19937 random(seed + static_cast<std::uint32_t>(format));
+      std::vector<std::shared_ptr<RectList>> paths;
+      for (int p = 0; p < 3; ++p) paths.push_back(std::make_shared<RectList>());
+      std::vector<FillRequest> fills;
+      bool antiAlias = true;
+      for (int i = 0; i < 120; ++i) {
+        const std::size_t p = random() % paths.size();
+        // Mostly whole; quarter offsets cover the centre but not every grid sample, and dots
+        // that hold a centre alone take it out of a cell's pixel.
+        const float offsets[] = {0, 0, 0, 0.25f, 0.5f, 0.75f};
+        const auto offset = [&] { return offsets[random() % 6]; };
+        const float x = static_cast<float>(random() % 20), y = static_cast<float>(random() % 20);
+        if (random() % 6 == 0) {
+          paths[p]->push_back({x - 0.0625f, y - 0.0625f, 0.125f, 0.125f});
+        } else {
+          const int size = 2 + static_cast<int>(random() % 4);
+          paths[p]->push_back({x + offset(), y + offset(), static_cast<float>(size) + offset(),
+                               static_cast<float>(size)});
+        }
+        if (random() % 10 == 0) antiAlias = !antiAlias;
+        const Premultiplied colour = colours[random() % 5 == 0 ? 3 : p % 3];
+        fills.push_back({paths[p], paths[p]->size(),
+                         p == 2 ? FillModeWinding : FillModeAlternate, colour, antiAlias});
+      }
+      Canvas eager(24, 24, format, seed), recorded(24, 24, format, seed);
+      for (const FillRequest& fill : fills) FillEagerly(eager.view, fill);
+      PaintRecordedFills(recorded.view, fills,
+                         {.stripes = stripes, .resolver = FillResolver::Timeline});
+      EXPECT_EQ(recorded.memory, eager.memory) << "format " << static_cast<int>(format);
+    }
+  }
+}
+
 TEST(RecordedFill, ManyPathsArePaintedInBatchesWithTheSameResult) {
   for (const std::uint32_t seed : test_support::Seeds(7, 1)) {
     VANTREL_TRACE_SEED(seed);
