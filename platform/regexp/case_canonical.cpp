@@ -1,6 +1,7 @@
 #include "platform/regexp/case_canonical_p.h"
 
-#include <memory>
+#include <array>
+#include <cstddef>
 
 namespace vantrel::platform {
 namespace {
@@ -17,23 +18,40 @@ constexpr CaseRange kCaseRanges[] = {
 #include "platform/regexp/case_ranges.inc"
 };
 
-std::unique_ptr<CanonicalUnitTable> MakeTable() {
-  auto table = std::make_unique<CanonicalUnitTable>();
-  for (std::size_t unit = 0; unit < table->canonical.size(); ++unit)
-    table->canonical[unit] = static_cast<char16_t>(unit);
-  for (const CaseRange& range : kCaseRanges)
-    for (int unit = range.first; unit <= range.last; unit += range.step)
-      table->canonical[unit] = static_cast<char16_t>(unit + range.delta);
-  for (std::size_t unit = 0; unit < table->canonical.size(); ++unit)
-    if (table->canonical[unit] != unit) table->moved.push_back(static_cast<char16_t>(unit));
-  return table;
+constexpr std::size_t CountMoved() {
+  std::size_t count = 0;
+  for (const CaseRange& range : kCaseRanges) count += (range.last - range.first) / range.step + 1;
+  return count;
 }
+
+struct Units {
+  std::array<char16_t, 0x10000> canonical{};
+  std::array<char16_t, CountMoved()> moved{};
+};
+
+// The ranges come in rising order and do not interleave, so `moved` comes out in order.
+constexpr Units MakeUnits() {
+  Units units;
+  for (std::size_t unit = 0; unit < units.canonical.size(); ++unit)
+    units.canonical[unit] = static_cast<char16_t>(unit);
+  std::size_t moved = 0;
+  for (const CaseRange& range : kCaseRanges) {
+    for (int unit = range.first; unit <= range.last; unit += range.step) {
+      units.canonical[unit] = static_cast<char16_t>(unit + range.delta);
+      units.moved[moved++] = static_cast<char16_t>(unit);
+    }
+  }
+  return units;
+}
+
+// Built by the compiler: nothing to make at run time.
+constexpr Units kUnits = MakeUnits();
 
 }  // namespace
 
 const CanonicalUnitTable& CanonicalUnits() {
-  static const std::unique_ptr<CanonicalUnitTable> table = MakeTable();
-  return *table;
+  static constexpr CanonicalUnitTable table{kUnits.canonical, kUnits.moved};
+  return table;
 }
 
 }  // namespace vantrel::platform

@@ -4,20 +4,18 @@
 // mapping) when that is a single unit, except that no unit from U+0080 up maps into ASCII
 // ("ſ" stays apart from "s", the Kelvin sign from "k"); otherwise the unit itself. A
 // canonical unit is its own canonical unit.
-#include <array>
-#include <vector>
+#include <span>
 
 namespace vantrel::platform {
 
 struct CanonicalUnitTable {
-  std::array<char16_t, 0x10000> canonical;  // of every unit
-  std::vector<char16_t> moved;              // the units whose canonical unit is another, in order
+  std::span<const char16_t, 0x10000> canonical;  // of every unit
+  std::span<const char16_t> moved;  // the units whose canonical unit is another, in order
 
   char16_t operator[](char16_t unit) const { return canonical[unit]; }
 };
 
-// Made on first use from ICU's Unicode data, kept in case_ranges.inc; then shared and never
-// changed.
+// Made while compiling from ICU's Unicode data, kept in case_ranges.inc; read-only.
 const CanonicalUnitTable& CanonicalUnits();
 
 }  // namespace vantrel::platform
