@@ -1,7 +1,8 @@
 // Random path operations on the library's path object, then its geometry: flattening,
 // transforms, warps, reversal, bounds, hit tests, widening and outlines. Besides the
 // sanitizers' findings it stops when the figures stop being whole figures, when flattening
-// leaves a curve, or when reversing twice does not give the path back.
+// leaves a curve, when reversing twice does not give the path back, or when the path's fill
+// by the scanline rasterizer differs from the per-sample reference.
 //
 // Input: a stream of operations, each one byte (which operation) followed by the 16-bit
 // little-endian values it reads; a value v stands for the coordinate v / 16.
@@ -17,6 +18,8 @@
 #include "platform/gdiplus/geometry/transforms.h"
 #include "platform/gdiplus/geometry/warp.h"
 #include "platform/gdiplus/objects/path.h"
+#include "platform/gdiplus/fill/scanline_rasterizer.h"
+#include "tests/platform/gdiplus/figure_reference.h"
 
 using namespace vantrel::platform::gdiplus;
 
@@ -175,6 +178,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     CheckWhole(path);
   }
-  path.Flattened(0.25);
+  // The path filled as FillPath fills it, against the per-sample reference.
+  const auto polygons = path.Flattened(0.25);
+  std::vector<std::vector<FigurePoint>> points(polygons.size());
+  for (std::size_t i = 0; i < polygons.size(); ++i)
+    for (const GpPointF& point : polygons[i]) points[i].push_back({point.X, point.Y});
+  const std::vector<Figure> figures(points.begin(), points.end());
+  constexpr int kSide = 24;
+  const bool antiAlias = size > 0 && (data[0] & 1) != 0;
+  const GpFillMode mode = size > 0 && (data[0] & 2) != 0 ? FillModeWinding : FillModeAlternate;
+  std::vector<std::uint8_t> fast(kSide * kSide * 4, 0x5A), slow = fast;
+  const PixelView fastView{fast.data(), kSide, kSide, kSide * 4, StoredFormat::Argb32};
+  const PixelView slowView{slow.data(), kSide, kSide, kSide * 4, StoredFormat::Argb32};
+  PaintFigures(fastView, figures, mode, 0xC0183060, antiAlias);
+  testing::PaintReference(slowView, figures, mode, 0xC0183060, antiAlias);
+  Check(fast == slow);
   return 0;
 }

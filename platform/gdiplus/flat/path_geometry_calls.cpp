@@ -85,7 +85,7 @@ GpStatus GdipWidenPath(GpPath* path, GpPen* pen, GpMatrix* matrix, REAL flatness
     const Pen* stroke = objects.Find<Pen>(HandleOf(pen));
     if (!map || stroke == nullptr || !ValidFlatness(flatness)) return InvalidParameter;
     OutlineGeometry* geometry = ToolkitGeometry();
-    if (geometry == nullptr) return NotImplemented;
+    if (geometry == nullptr) return GenericError;  // the companion module cannot be had
     const auto polygons = FlattenToPolygons(Transformed(target.Read(), *map), flatness);
     const auto widened = geometry->Stroke(polygons, *stroke, flatness);
     if (!widened) return GenericError;
@@ -99,7 +99,7 @@ GpStatus GdipWindingModeOutline(GpPath* path, GpMatrix* matrix, REAL flatness) {
     const auto map = OptionalMatrix(objects, matrix);
     if (!map || !ValidFlatness(flatness)) return InvalidParameter;
     OutlineGeometry* geometry = ToolkitGeometry();
-    if (geometry == nullptr) return NotImplemented;
+    if (geometry == nullptr) return GenericError;  // the companion module cannot be had
     const auto polygons = FlattenToPolygons(Transformed(target.Read(), *map), flatness);
     const auto outline = geometry->Simplify(polygons, FillModeWinding);
     if (!outline) return GenericError;

@@ -73,5 +73,24 @@ TEST_F(NoModuleTest, OnlyTheCallsThatNeedTheModuleFail) {
   EXPECT_EQ(GdipDisposeImage(AsImage(ramp)), Ok);
 }
 
+TEST_F(NoModuleTest, OutlinesNeedTheModuleAndThePathStaysAsItWas) {
+  GpPath* path = nullptr;
+  ASSERT_EQ(GdipCreatePath(FillModeAlternate, &path), Ok);
+  ASSERT_EQ(GdipAddPathLine(path, 0, 0, 10, 10), Ok);
+  GpPen* pen = nullptr;
+  ASSERT_EQ(GdipCreatePen1(0xFF000000, 2, UnitWorld, &pen), Ok);
+  EXPECT_EQ(GdipWidenPath(path, pen, nullptr, 0.25f), GenericError);
+  EXPECT_EQ(GdipWindingModeOutline(path, nullptr, 0.25f), GenericError);
+  INT count = 0;
+  ASSERT_EQ(GdipGetPointCount(path, &count), Ok);
+  EXPECT_EQ(count, 2);
+  // A hit test near the line still answers, within half the pen's width.
+  BOOL visible = 0;
+  EXPECT_EQ(GdipIsOutlineVisiblePathPoint(path, 5, 5.5f, pen, nullptr, &visible), Ok);
+  EXPECT_TRUE(visible);
+  EXPECT_EQ(GdipDeletePen(pen), Ok);
+  EXPECT_EQ(GdipDeletePath(path), Ok);
+}
+
 }  // namespace
 }  // namespace vantrel::platform::gdiplus::testing
