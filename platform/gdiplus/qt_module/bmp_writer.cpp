@@ -15,7 +15,7 @@ std::int32_t EncodeBmp(const VantrelQtPixels* pixels, VantrelQtWrite write, void
   if (pixels->layout != VANTREL_QT_RGB24 && pixels->layout != VANTREL_QT_RGBA32) {
     return GenericError;
   }
-  try {
+  return Guarded([&]() -> std::int32_t {
     // Qt reads the caller's rows in place.
     const QImage image(pixels->scan0, pixels->width, pixels->height,
                        static_cast<qsizetype>(pixels->stride),
@@ -30,11 +30,7 @@ std::int32_t EncodeBmp(const VantrelQtPixels* pixels, VantrelQtWrite write, void
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(encoded.constData());
     if (write(context, bytes, static_cast<std::size_t>(encoded.size())) == 0) return GenericError;
     return Ok;
-  } catch (const std::bad_alloc&) {
-    return OutOfMemory;
-  } catch (...) {
-    return GenericError;
-  }
+  });
 }
 
 }  // namespace vantrel::platform::gdiplus::qt_module

@@ -14,7 +14,7 @@ std::int32_t QuantizeColours(const VantrelQtPixels* pixels, std::uint32_t* palet
       pixels->layout != VANTREL_QT_ARGB32) {
     return GenericError;
   }
-  try {
+  return Guarded([&]() -> std::int32_t {
     const QImage source(pixels->scan0, pixels->width, pixels->height,
                         static_cast<qsizetype>(pixels->stride), QImage::Format_ARGB32);
     if (source.isNull()) return OutOfMemory;
@@ -30,11 +30,7 @@ std::int32_t QuantizeColours(const VantrelQtPixels* pixels, std::uint32_t* palet
                 indices + static_cast<std::size_t>(y) * static_cast<std::size_t>(pixels->width));
     }
     return Ok;
-  } catch (const std::bad_alloc&) {
-    return OutOfMemory;
-  } catch (...) {
-    return GenericError;
-  }
+  });
 }
 
 }  // namespace vantrel::platform::gdiplus::qt_module

@@ -232,31 +232,22 @@ std::int32_t Hand(const std::optional<std::vector<Polygon>>& result, VantrelQtTa
 
 namespace qt_module {
 
-// No exception leaves the module.
 std::int32_t StrokePolygons(const VantrelQtPolygon* polygons, std::size_t count,
                             const VantrelQtPen* pen, double flatness, VantrelQtTakePolygon take,
                             void* context) {
-  try {
+  return Guarded([&]() -> std::int32_t {
     const std::vector<Polygon> in = PolygonsOf(polygons, count);
     return Hand(QtOutlineGeometry().Stroke(in, PenOf(*pen), flatness), take, context);
-  } catch (const std::bad_alloc&) {
-    return OutOfMemory;
-  } catch (...) {
-    return GenericError;
-  }
+  });
 }
 
 std::int32_t SimplifyPolygons(const VantrelQtPolygon* polygons, std::size_t count,
                               std::int32_t fillMode, VantrelQtTakePolygon take, void* context) {
-  try {
+  return Guarded([&]() -> std::int32_t {
     const std::vector<Polygon> in = PolygonsOf(polygons, count);
     return Hand(QtOutlineGeometry().Simplify(in, static_cast<GpFillMode>(fillMode)), take,
                 context);
-  } catch (const std::bad_alloc&) {
-    return OutOfMemory;
-  } catch (...) {
-    return GenericError;
-  }
+  });
 }
 
 }  // namespace qt_module
