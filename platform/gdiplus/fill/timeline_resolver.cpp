@@ -211,21 +211,21 @@ std::size_t Resolver::Covered(std::span<const std::uint32_t> list) const {
 void Resolver::ResolveRow(int r, std::uint32_t* out) {
   const std::span<const std::uint32_t> list(rowEntries_.data() + rowStart_[r],
                                             rowStart_[r + 1] - rowStart_[r]);
-  if (Covered(list) > kColumnsPerEntryForSegments * list.size()) {
-    ResolveRowBySegments(r, out);
+  const std::size_t covered = Covered(list);
+  if (covered > kColumnsPerEntryForSegments * list.size()) {
+    ResolveRowBySegments(r, list, covered, out);
   } else {
-    ResolveRowByColumns(r, out);
+    ResolveRowByColumns(r, list, out);
   }
 }
 
-void Resolver::ResolveRowBySegments(int r, std::uint32_t* out) {
+void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
+                                    std::size_t covered, std::uint32_t* out) {
   const int y = RowY(r);
   const int left = box_.left;
   const auto width = static_cast<std::size_t>(box_.Width());
-  const std::span<const std::uint32_t> list(rowEntries_.data() + rowStart_[r],
-                                            rowStart_[r + 1] - rowStart_[r]);
   const std::vector<Plan::Entry>& entries = plan_.Entries();
-  Spend(Covered(list));
+  Spend(covered);
   segmentStarts_.assign(width + 1, 0);
   for (const std::uint32_t id : list) {
     const AxisSpan& columns = entries[id].span.columns;
@@ -295,12 +295,11 @@ void Resolver::ResolveRowBySegments(int r, std::uint32_t* out) {
   }
 }
 
-void Resolver::ResolveRowByColumns(int r, std::uint32_t* out) {
+void Resolver::ResolveRowByColumns(int r, std::span<const std::uint32_t> list,
+                                   std::uint32_t* out) {
   const int y = RowY(r);
   const int left = box_.left;
   const auto width = static_cast<std::size_t>(box_.Width());
-  const std::span<const std::uint32_t> list(rowEntries_.data() + rowStart_[r],
-                                            rowStart_[r + 1] - rowStart_[r]);
   const std::vector<Plan::Entry>& entries = plan_.Entries();
   // Each column's events, in time order: counted by differences, then placed.
   eventStart_.assign(width + 1, 0);

@@ -148,8 +148,10 @@ class Resolver {
   void ListRows();
   bool SameAsRowAbove(int r) const;
   void ResolveRow(int r, std::uint32_t* out);
-  void ResolveRowBySegments(int r, std::uint32_t* out);
-  void ResolveRowByColumns(int r, std::uint32_t* out);
+  // `list` is the row's entries; `covered` the columns they cover, added up.
+  void ResolveRowBySegments(int r, std::span<const std::uint32_t> list, std::size_t covered,
+                            std::uint32_t* out);
+  void ResolveRowByColumns(int r, std::span<const std::uint32_t> list, std::uint32_t* out);
   std::size_t Covered(std::span<const std::uint32_t> list) const;
   std::uint32_t ResolvePixel(std::span<const Event> events, std::uint32_t raw);
   std::uint32_t Advance(std::uint32_t raw, std::uint32_t codes, std::uint32_t from,
