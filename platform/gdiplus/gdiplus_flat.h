@@ -37,6 +37,7 @@
 
 #include "platform/com/com_types.h"
 #include "platform/com/stream.h"
+#include "platform/gdi/gdi_types.h"
 
 namespace vantrel::platform::gdiplus {
 
@@ -75,10 +76,29 @@ enum GpStatus : INT {
   PropertyNotSupported = 20,
 };
 
+// Pixel formats: bits per pixel in bits 8-15, flags above.
+inline constexpr PixelFormat PixelFormatIndexed = 0x00010000;
+inline constexpr PixelFormat PixelFormatGDI = 0x00020000;
+inline constexpr PixelFormat PixelFormatAlpha = 0x00040000;
+inline constexpr PixelFormat PixelFormatPAlpha = 0x00080000;
+inline constexpr PixelFormat PixelFormatExtended = 0x00100000;
+inline constexpr PixelFormat PixelFormatCanonical = 0x00200000;
+inline constexpr PixelFormat PixelFormatUndefined = 0;
+inline constexpr PixelFormat PixelFormatDontCare = 0;
+inline constexpr PixelFormat PixelFormat1bppIndexed = 0x00030101;
+inline constexpr PixelFormat PixelFormat4bppIndexed = 0x00030402;
+inline constexpr PixelFormat PixelFormat8bppIndexed = 0x00030803;
+inline constexpr PixelFormat PixelFormat16bppGrayScale = 0x00101004;
+inline constexpr PixelFormat PixelFormat16bppRGB555 = 0x00021005;
+inline constexpr PixelFormat PixelFormat16bppRGB565 = 0x00021006;
+inline constexpr PixelFormat PixelFormat16bppARGB1555 = 0x00061007;
 inline constexpr PixelFormat PixelFormat24bppRGB = 0x00021808;
 inline constexpr PixelFormat PixelFormat32bppRGB = 0x00022009;
 inline constexpr PixelFormat PixelFormat32bppARGB = 0x0026200A;
 inline constexpr PixelFormat PixelFormat32bppPARGB = 0x000E200B;
+inline constexpr PixelFormat PixelFormat48bppRGB = 0x0010300C;
+inline constexpr PixelFormat PixelFormat64bppARGB = 0x0034400D;
+inline constexpr PixelFormat PixelFormat64bppPARGB = 0x001A400E;
 
 enum ImageLockMode : UINT {
   ImageLockModeRead = 1,
@@ -138,7 +158,8 @@ enum CompositingQuality : INT {
   CompositingQualityAssumeLinear = 4,
 };
 
-// Opaque handle types. GpBitmap is an image, GpSolidFill a brush.
+// Opaque handle types. GpBitmap is an image, GpSolidFill a brush, CGpEffect an effect.
+struct CGpEffect;
 struct GpImage;
 struct GpBitmap;
 struct GpGraphics;
@@ -307,6 +328,8 @@ inline constexpr GUID ImageFormatGIF{
     0xB96B3CB0, 0x0728, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 inline constexpr GUID ImageFormatTIFF{
     0xB96B3CB1, 0x0728, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+inline constexpr GUID ImageFormatIcon{
+    0xB96B3CB5, 0x0728, 0x11D3, {0x9D, 0x7B, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
 
 // Encoder class identifiers (ImageCodecInfo::Clsid).
 inline constexpr CLSID EncoderClsidBMP{
@@ -356,6 +379,125 @@ enum EncoderValue : INT {
   EncoderValueFrameDimensionResolution = 22,
   EncoderValueFrameDimensionPage = 23,
 };
+
+using gdi::BITMAPINFO;
+using gdi::HBITMAP;
+using gdi::HICON;
+using gdi::HINSTANCE;
+using gdi::HPALETTE;
+using gdi::RECT;
+using WORD = std::uint16_t;
+using PROPID = std::uint32_t;
+
+enum ImageType : INT { ImageTypeUnknown = 0, ImageTypeBitmap = 1, ImageTypeMetafile = 2 };
+
+enum ImageFlags : UINT {
+  ImageFlagsNone = 0,
+  ImageFlagsScalable = 0x0001,
+  ImageFlagsHasAlpha = 0x0002,
+  ImageFlagsHasTranslucent = 0x0004,
+  ImageFlagsPartiallyScalable = 0x0008,
+  ImageFlagsColorSpaceRGB = 0x0010,
+  ImageFlagsColorSpaceCMYK = 0x0020,
+  ImageFlagsColorSpaceGRAY = 0x0040,
+  ImageFlagsColorSpaceYCBCR = 0x0080,
+  ImageFlagsColorSpaceYCCK = 0x0100,
+  ImageFlagsHasRealDPI = 0x1000,
+  ImageFlagsHasRealPixelSize = 0x2000,
+  ImageFlagsReadOnly = 0x00010000,
+  ImageFlagsCaching = 0x00020000,
+};
+
+// A turn by a multiple of 90 degrees clockwise, then optionally a flip.
+enum RotateFlipType : INT {
+  RotateNoneFlipNone = 0,
+  Rotate90FlipNone = 1,
+  Rotate180FlipNone = 2,
+  Rotate270FlipNone = 3,
+  RotateNoneFlipX = 4,
+  Rotate90FlipX = 5,
+  Rotate180FlipX = 6,
+  Rotate270FlipX = 7,
+  RotateNoneFlipY = Rotate180FlipX,
+  Rotate90FlipY = Rotate270FlipX,
+  Rotate180FlipY = RotateNoneFlipX,
+  Rotate270FlipY = Rotate90FlipX,
+  RotateNoneFlipXY = Rotate180FlipNone,
+  Rotate90FlipXY = Rotate270FlipNone,
+  Rotate180FlipXY = RotateNoneFlipNone,
+  Rotate270FlipXY = Rotate90FlipNone,
+};
+
+enum PaletteFlags : UINT {
+  PaletteFlagsHasAlpha = 0x0001,
+  PaletteFlagsGrayScale = 0x0002,
+  PaletteFlagsHalftone = 0x0004,
+};
+
+// Flags, Count, then Count colours (the array runs past its declared length of 1).
+struct ColorPalette {
+  UINT Flags;
+  UINT Count;
+  ARGB Entries[1];
+};
+
+// A property item as the library hands it out: Value points at Length bytes, which the
+// library places in the caller's buffer after the item records. Read the value through the
+// pointer; its offset in the buffer is the library's business.
+struct PropertyItem {
+  PROPID id;
+  UINT length;
+  WORD type;
+  void* value;
+};
+
+enum PropertyTagType : WORD {
+  PropertyTagTypeByte = 1,
+  PropertyTagTypeASCII = 2,
+  PropertyTagTypeShort = 3,
+  PropertyTagTypeLong = 4,
+  PropertyTagTypeRational = 5,
+  PropertyTagTypeUndefined = 7,
+  PropertyTagTypeSLONG = 9,
+  PropertyTagTypeSRational = 10,
+};
+
+inline constexpr PROPID PropertyTagFrameDelay = 0x5100;
+inline constexpr PROPID PropertyTagLoopCount = 0x5101;
+
+using GetThumbnailImageAbort = BOOL (*)(void* callbackData);
+
+// Frame dimensions (GdipImageGetFrameDimensionsList).
+inline constexpr GUID FrameDimensionTime{
+    0x6AEDBD6D, 0x3FB5, 0x418A, {0x83, 0xA6, 0x7F, 0x45, 0x22, 0x9D, 0xC8, 0x72}};
+inline constexpr GUID FrameDimensionResolution{
+    0x84236F7B, 0x3BD3, 0x428F, {0x8D, 0xAB, 0x4E, 0xA1, 0x43, 0x9C, 0xA3, 0x15}};
+inline constexpr GUID FrameDimensionPage{
+    0x7462DC86, 0x6180, 0x4C7E, {0x8E, 0x3F, 0xEE, 0x73, 0x33, 0xA7, 0xA4, 0x83}};
+
+// Effects (GdipCreateEffect); their parameter records are in gdiplus_effects.h.
+inline constexpr GUID BlurEffectGuid{
+    0x633C80A4, 0x1843, 0x482B, {0x9E, 0xF2, 0xBE, 0x28, 0x34, 0xC5, 0xFD, 0xD4}};
+inline constexpr GUID SharpenEffectGuid{
+    0x63CBF3EE, 0xC526, 0x402C, {0x8F, 0x71, 0x62, 0xC5, 0x40, 0xBF, 0x51, 0x42}};
+inline constexpr GUID ColorMatrixEffectGuid{
+    0x718F2615, 0x7933, 0x40E3, {0xA5, 0x11, 0x5F, 0x68, 0xFE, 0x14, 0xDD, 0x74}};
+inline constexpr GUID ColorLUTEffectGuid{
+    0xA7CE72A9, 0x0F7F, 0x40D7, {0xB3, 0xCC, 0xD0, 0xC0, 0x2D, 0x5C, 0x32, 0x12}};
+inline constexpr GUID BrightnessContrastEffectGuid{
+    0xD3A1DBE1, 0x8EC4, 0x4C17, {0x9F, 0x4C, 0xEA, 0x97, 0xAD, 0x1C, 0x34, 0x3D}};
+inline constexpr GUID HueSaturationLightnessEffectGuid{
+    0x8B2DD6C3, 0xEB07, 0x4D87, {0xA5, 0xF0, 0x71, 0x08, 0xE2, 0x6A, 0x9C, 0x5F}};
+inline constexpr GUID LevelsEffectGuid{
+    0x99C354EC, 0x2A31, 0x4F3A, {0x8C, 0x34, 0x17, 0xA8, 0x03, 0xB3, 0x3A, 0x25}};
+inline constexpr GUID TintEffectGuid{
+    0x1077AF00, 0x2848, 0x4441, {0x94, 0x89, 0x44, 0xAD, 0x4C, 0x2D, 0x7A, 0x2C}};
+inline constexpr GUID ColorBalanceEffectGuid{
+    0x537E597D, 0x251E, 0x48DA, {0x96, 0x64, 0x29, 0xCA, 0x49, 0x6B, 0x70, 0xF8}};
+inline constexpr GUID RedEyeCorrectionEffectGuid{
+    0x74D29D05, 0x69A4, 0x4266, {0x95, 0x49, 0x3C, 0xC5, 0x28, 0x36, 0xB6, 0x32}};
+inline constexpr GUID ColorCurveEffectGuid{
+    0xDD6A0022, 0x58E4, 0x4A67, {0x9D, 0x9B, 0xD4, 0x8E, 0xB8, 0x81, 0xA5, 0x3D}};
 
 // The library's exported entry points; everything else in it is hidden.
 #define VANTREL_GDIPLUS_API __attribute__((visibility("default")))

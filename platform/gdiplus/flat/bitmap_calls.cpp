@@ -73,7 +73,7 @@ GpStatus GdipGetImagePixelFormat(GpImage* image, PixelFormat* format) {
   return Call([&](HandleTable& objects) {
     Bitmap* bitmap = objects.Find<Bitmap>(HandleOf(image));
     if (bitmap == nullptr || format == nullptr) return InvalidParameter;
-    *format = PixelFormatOf(bitmap->Format());
+    *format = bitmap->PixelFormatCode();
     return Ok;
   });
 }
@@ -82,8 +82,7 @@ GpStatus GdipGetImageRawFormat(GpImage* image, GUID* format) {
   return Call([&](HandleTable& objects) {
     Bitmap* bitmap = objects.Find<Bitmap>(HandleOf(image));
     if (bitmap == nullptr || format == nullptr) return InvalidParameter;
-    // Every bitmap here was made in memory, and that format has no encoder.
-    *format = ImageFormatMemoryBMP;
+    *format = bitmap->Info().rawFormat;
     return Ok;
   });
 }

@@ -7,6 +7,7 @@
 #include "platform/gdiplus/codecs/multi_page_save.h"
 #include "platform/gdiplus/fill/eager_fill.h"
 #include "platform/gdiplus/fill/recorded_fill.h"
+#include "platform/gdiplus/pixels/pixel_format_codes.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
@@ -20,7 +21,7 @@ std::ptrdiff_t OwnStride(int width, StoredFormat format) {
 
 }  // namespace
 
-Bitmap::Bitmap(int width, int height, StoredFormat format) {
+Bitmap::Bitmap(int width, int height, StoredFormat format) : pixelFormat_(PixelFormatOf(format)) {
   const std::ptrdiff_t stride = OwnStride(width, format);
   owned_.reset(static_cast<std::uint8_t*>(
       std::calloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 1)));
@@ -28,17 +29,32 @@ Bitmap::Bitmap(int width, int height, StoredFormat format) {
   view_ = {owned_.get(), width, height, stride, format};
 }
 
+Bitmap::Bitmap(int width, int height, PixelFormat format) : pixelFormat_(format) {
+  const auto stored = StoredFormatOf(format);
+  drawable_ = stored.has_value();
+  const std::ptrdiff_t stride = OwnStrideOf(width, format);
+  owned_.reset(static_cast<std::uint8_t*>(
+      std::calloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 1)));
+  if (owned_ == nullptr) throw std::bad_alloc();
+  view_ = {owned_.get(), width, height, stride, stored.value_or(StoredFormat::Argb32)};
+}
+
 void Bitmap::FreeMemory::operator()(std::uint8_t* memory) const { std::free(memory); }
 
 Bitmap::Bitmap(int width, int height, StoredFormat format, std::ptrdiff_t stride,
                std::uint8_t* scan0)
-    : view_{scan0, width, height, stride, format} {}
+    : view_{scan0, width, height, stride, format}, pixelFormat_(PixelFormatOf(format)) {}
 
 Bitmap::~Bitmap() = default;
 
 const PixelView& Bitmap::Pixels() {
   PaintPending();
   return view_;
+}
+
+HeldPixels Bitmap::Memory() {
+  PaintPending();
+  return {view_.scan0, view_.width, view_.height, view_.stride, pixelFormat_};
 }
 
 void Bitmap::Record(FillRequest request) {

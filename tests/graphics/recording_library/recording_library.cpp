@@ -13,6 +13,9 @@ Argument ToArgument(T value) {
     return reinterpret_cast<const void*>(value);
   } else if constexpr (std::is_floating_point_v<T>) {
     return static_cast<double>(value);
+  } else if constexpr (std::is_same_v<T, platform::GUID>) {
+    // A GUID passed by value is recorded by its first field.
+    return static_cast<std::int64_t>(value.Data1);
   } else {
     return static_cast<std::int64_t>(value);
   }
