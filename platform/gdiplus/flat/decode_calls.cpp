@@ -1,4 +1,4 @@
-// Images read from files and streams, and their frames.
+// Images read from files and streams.
 // NOT YET BUILT: every call here answers NotImplemented until its owner builds it.
 #include "platform/gdiplus/flat/call_boundary.h"
 
@@ -37,26 +37,6 @@ GpStatus GdipGetImageDecodersSize(UINT* numDecoders, UINT* size) {
 
 GpStatus GdipGetImageDecoders(UINT numDecoders, UINT size, ImageCodecInfo* decoders) {
   Unused(numDecoders, size, decoders);
-  return Call([](HandleTable&) { return NotImplemented; });
-}
-
-GpStatus GdipImageGetFrameDimensionsCount(GpImage* image, UINT* count) {
-  Unused(image, count);
-  return Call([](HandleTable&) { return NotImplemented; });
-}
-
-GpStatus GdipImageGetFrameDimensionsList(GpImage* image, GUID* dimensionIDs, UINT count) {
-  Unused(image, dimensionIDs, count);
-  return Call([](HandleTable&) { return NotImplemented; });
-}
-
-GpStatus GdipImageGetFrameCount(GpImage* image, const GUID* dimensionID, UINT* count) {
-  Unused(image, dimensionID, count);
-  return Call([](HandleTable&) { return NotImplemented; });
-}
-
-GpStatus GdipImageSelectActiveFrame(GpImage* image, const GUID* dimensionID, UINT frameIndex) {
-  Unused(image, dimensionID, frameIndex);
   return Call([](HandleTable&) { return NotImplemented; });
 }
 

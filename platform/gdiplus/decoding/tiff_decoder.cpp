@@ -1,0 +1,8 @@
+// NOT YET BUILT: answers UnknownImageFormat until its owner builds it.
+#include "platform/gdiplus/decoding/image_decoders.h"
+
+namespace vantrel::platform::gdiplus {
+
+GpStatus DecodeTiff(const DecodeRequest&, std::unique_ptr<Bitmap>&) { return UnknownImageFormat; }
+
+}  // namespace vantrel::platform::gdiplus
