@@ -64,6 +64,19 @@ inline Bytes WithTags(const Bytes& file, Exiv2::ByteOrder order, std::span<const
   return Contents(image->io());
 }
 
+// The JPEG with an EXIF segment holding `tiff` (a TIFF header and its directories) right after
+// its start: for tags exiv2 would not write as they are.
+inline Bytes WithExifSegment(const Bytes& jpeg, const Bytes& tiff) {
+  const std::size_t length = 2 + 6 + tiff.size();
+  Bytes file(jpeg.begin(), jpeg.begin() + 2);
+  const Bytes header = {0xFF, 0xE1, static_cast<std::uint8_t>(length >> 8),
+                        static_cast<std::uint8_t>(length), 'E', 'x', 'i', 'f', 0, 0};
+  file.insert(file.end(), header.begin(), header.end());
+  file.insert(file.end(), tiff.begin(), tiff.end());
+  file.insert(file.end(), jpeg.begin() + 2, jpeg.end());
+  return file;
+}
+
 // A tag of the file in exiv2's text form, or "absent".
 inline std::string TagOf(const Bytes& file, const char* key) {
   auto image = Exiv2::ImageFactory::open(file.data(), static_cast<long>(file.size()));

@@ -37,6 +37,8 @@ const TagAndItem kTags[] = {
     {{"Exif.Photo.ExposureBiasValue", "-1/3"},
      {0x9204, PropertyTagTypeSRational, {0xFF, 0xFF, 0xFF, 0xFF, 3, 0, 0, 0}}},
     {{"Exif.Photo.PixelXDimension", "70000"}, {0xA002, PropertyTagTypeLong, {0x70, 0x11, 1, 0}}},
+    {{"Exif.Photo.UserComment", "charset=Ascii hi"},
+     {0x9286, PropertyTagTypeUndefined, {'A', 'S', 'C', 'I', 'I', 0, 0, 0, 'h', 'i'}}},
     {{"Exif.GPSInfo.GPSVersionID", "2 3 0 0"}, {0x0000, PropertyTagTypeByte, {2, 3, 0, 0}}},
     {{"Exif.GPSInfo.GPSLatitudeRef", "N"}, {0x0001, PropertyTagTypeASCII, Ascii("N")}},
     {{"Exif.GPSInfo.GPSLatitude", "52/1 31/1 1234/100"},
@@ -137,6 +139,13 @@ TEST_F(FilePropertiesTest, ItemsAlreadyThereStayAndUnreadableFilesAddNothing) {
   AttachFileProperties(tagged, bitmap);
   EXPECT_EQ(bitmap.Info().properties.front().value, Ascii("Mine"));
   EXPECT_EQ(bitmap.Info().properties.size(), ItemsOf(tagged).size());
+
+  // Text without its terminating zero gets one.
+  const Bytes unterminated = {'I', 'I', 42, 0, 8, 0, 0, 0,  // header, IFD0 at 8
+                              1, 0, 0x0F, 1, 2, 0, 3, 0, 0, 0, 'V', 'a', 'n', 0, 0, 0, 0, 0};
+  const auto make = Find(ItemsOf(WithExifSegment(jpeg, unterminated)), 0x010F);
+  ASSERT_TRUE(make);
+  EXPECT_EQ(make->value, Ascii("Van"));
 
   const Bytes exifStart(tagged.begin(), tagged.begin() + 40);
   Bytes garbledExif = tagged;
