@@ -69,23 +69,36 @@ bool WrittenToFile(const PropertyValue& property) {
                              static_cast<std::uint16_t>(property.id));
 }
 
-extern "C" std::int32_t TakeItem(void* context, const VantrelMetadataItem* item) {
+struct FoundItems {
+  std::vector<PropertyValue> items;
+  bool outOfMemory = false;
+};
+
+std::int32_t TakeItem(void* context, const VantrelMetadataItem* item) {
+  auto* found = static_cast<FoundItems*>(context);
   try {
-    auto& found = *static_cast<std::vector<PropertyValue>*>(context);
     PropertyValue property{item->id, item->type, {}};
     property.value.assign(item->value, item->value + item->length);
-    found.push_back(std::move(property));
+    found->items.push_back(std::move(property));
     return 1;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
+    found->outOfMemory = true;
     return 0;
   }
 }
 
-extern "C" std::int32_t AppendBytes(void* context, const std::uint8_t* data, std::size_t size) {
+struct Output {
+  Bytes bytes;
+  bool outOfMemory = false;
+};
+
+std::int32_t AppendBytes(void* context, const std::uint8_t* data, std::size_t size) {
+  auto* output = static_cast<Output*>(context);
   try {
-    static_cast<Bytes*>(context)->insert(static_cast<Bytes*>(context)->end(), data, data + size);
+    output->bytes.insert(output->bytes.end(), data, data + size);
     return 1;
-  } catch (...) {
+  } catch (const std::bad_alloc&) {
+    output->outOfMemory = true;
     return 0;
   }
 }
@@ -117,10 +130,13 @@ void AttachFileProperties(std::span<const std::uint8_t> file, Bitmap& bitmap) {
   if (module == nullptr || !MetadataModuleHas(*module, &VantrelMetadataModuleTable::readItems)) {
     return;
   }
-  std::vector<PropertyValue> found;
-  if (module->readItems(file.data(), file.size(), &TakeItem, &found) != Ok) return;
+  FoundItems found;
+  const std::int32_t status = module->readItems(file.data(), file.size(), &TakeItem, &found);
+  if (found.outOfMemory) throw std::bad_alloc();
+  // Whatever else went wrong, damaged tags or exiv2 refusing the file, the pixels stand alone.
+  if (status != Ok) return;
   auto& properties = bitmap.Info().properties;
-  for (auto& property : found) {
+  for (auto& property : found.items) {
     const bool known = std::any_of(properties.begin(), properties.end(),
                                    [&](const PropertyValue& held) { return held.id == property.id; });
     if (!known) properties.push_back(std::move(property));
@@ -141,12 +157,12 @@ GpStatus WriteFileProperties(EncoderKind kind, std::span<const PropertyValue> pr
   if (module == nullptr || !MetadataModuleHas(*module, &VantrelMetadataModuleTable::writeItems)) {
     return GenericError;
   }
-  Bytes written;
+  Output written;
   const std::int32_t status = module->writeItems(file.data(), file.size(), items.data(),
                                                  items.size(), &AppendBytes, &written);
-  if (status == OutOfMemory) throw std::bad_alloc();
+  if (status == OutOfMemory || written.outOfMemory) throw std::bad_alloc();
   if (status != Ok) return GenericError;
-  file = std::move(written);
+  file = std::move(written.bytes);
   return Ok;
 }
 

@@ -17,6 +17,7 @@ namespace vantrel::platform::gdiplus {
 // to `bitmap.Info().properties`, after the items it has; an item already there keeps its
 // value. A JPEG without an EXIF segment does not open the module. A file whose metadata cannot
 // be read, or a library without its metadata module, keeps its pixels: nothing is added.
+// May throw std::bad_alloc.
 void AttachFileProperties(std::span<const std::uint8_t> file, Bitmap& bitmap);
 
 // Writes `properties` into `file`, a complete file just made by the `kind` encoder, as its EXIF
