@@ -26,7 +26,8 @@ void AttachFileProperties(std::span<const std::uint8_t> file, Bitmap& bitmap);
 // delays), and the tags that lay out pixels or point at other data (size, samples,
 // compression, strips, tiles, directory offsets), which stay the encoder's. Answers Ok, or
 // GenericError when the module is missing or the file cannot be rewritten (`file` unchanged).
-// May throw std::bad_alloc.
+// May throw std::bad_alloc. Multi-page TIFF saves do not come through here: their pages carry
+// no items.
 GpStatus WriteFileProperties(EncoderKind kind, std::span<const PropertyValue> properties,
                              std::vector<std::uint8_t>& file);
 
