@@ -25,7 +25,7 @@ function(vantrel_shared_libraries_in directory out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The graphics library, its Qt module, the picture readers' module and the CLI's verifier.
+# The graphics library, its Qt and metadata modules, the picture readers' module and the CLI's verifier.
 vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/platform private_libraries)
 vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/cli cli_libraries)
 list(APPEND private_libraries ${cli_libraries})

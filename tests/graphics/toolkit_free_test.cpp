@@ -63,6 +63,9 @@ TEST(ToolkitFree, MakingAPngMapsNeitherQtNorLibtiffUntilACallNeedsThem) {
   EXPECT_EQ(Mapped("libtiff"), std::vector<std::string>{});
   EXPECT_EQ(Mapped("libjpeg"), std::vector<std::string>{});
   EXPECT_EQ(Mapped("libgif"), std::vector<std::string>{});
+  // exiv2 waits for a file or a save with EXIF.
+  EXPECT_EQ(Mapped("libexiv2"), std::vector<std::string>{});
+  EXPECT_TRUE(Mapped("libvantrel-gdiplus-metadata.so").empty());
 
   // The first BMP opens the module, and Qt with it.
   const std::vector<std::uint8_t> bmp = image.SaveToBytes(kBmpFormat);
@@ -77,6 +80,8 @@ TEST(ToolkitFree, MakingAPngMapsNeitherQtNorLibtiffUntilACallNeedsThem) {
   EXPECT_FALSE(Mapped("libjpeg").empty());
   EXPECT_FALSE(image.SaveToBytes(kGifFormat).empty());
   EXPECT_FALSE(Mapped("libgif").empty());
+  // An image without property items has none to write.
+  EXPECT_EQ(Mapped("libexiv2"), std::vector<std::string>{});
 
   context.Delete();
   dark.Delete();

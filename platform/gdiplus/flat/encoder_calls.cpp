@@ -5,6 +5,7 @@
 #include "platform/gdiplus/codecs/codec_catalogue.h"
 #include "platform/gdiplus/codecs/multi_page_save.h"
 #include "platform/gdiplus/flat/call_boundary.h"
+#include "platform/gdiplus/properties/file_properties.h"
 #include "platform/text/code_page.h"
 
 namespace vantrel::platform::gdiplus {
@@ -30,6 +31,10 @@ GpStatus SaveBitmap(Bitmap& bitmap, SaveTarget target, const CLSID* encoder,
   }
   Bytes encoded;
   if (const GpStatus status = EncodeImage(codec->kind, pixels, options, encoded); status != Ok) {
+    return status;
+  }
+  if (const GpStatus status = WriteFileProperties(codec->kind, bitmap.Info().properties, encoded);
+      status != Ok) {
     return status;
   }
   return target.Deliver(encoded);
