@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "graphics/effect_wrap.h"
@@ -127,6 +128,8 @@ struct Codec {
   bool keepsAlpha;
   int tolerance;  // per channel: 0 for lossless formats
 };
+
+void PrintTo(const Codec& codec, std::ostream* out) { *out << codec.name; }
 
 const Codec kCodecs[] = {
     {"png", kPngFormat, true, 0},   {"bmp", kBmpFormat, false, 0},
