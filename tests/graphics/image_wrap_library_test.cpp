@@ -81,10 +81,15 @@ Pixels Pattern(bool withAlpha) {
   return pixels;
 }
 
-// The largest difference of one channel between two pictures of the same size.
-int LargestChannelError(const Pixels& a, const Pixels& b) {
+// The largest difference of one channel between two pictures of the same size; with
+// `interiorOnly`, of the pixels at least 2 away from the pattern's block edges, where a lossy
+// codec's smoothing of the colour planes does not reach.
+int LargestChannelError(const Pixels& a, const Pixels& b, bool interiorOnly = false) {
   int largest = 0;
   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    const int x = static_cast<int>(i % kWidth) % 16;
+    const int y = static_cast<int>(i / kWidth) % 16;
+    if (interiorOnly && (x < 2 || x > 13 || y < 2 || y > 13)) continue;
     for (int shift = 0; shift < 32; shift += 8) {
       const int ca = static_cast<int>((a[i] >> shift) & 0xFF);
       const int cb = static_cast<int>((b[i] >> shift) & 0xFF);
@@ -133,7 +138,7 @@ void PrintTo(const Codec& codec, std::ostream* out) { *out << codec.name; }
 
 const Codec kCodecs[] = {
     {"png", kPngFormat, true, 0},   {"bmp", kBmpFormat, false, 0},
-    {"jpg", kJpegFormat, false, 24}, {"gif", kGifFormat, false, 0},
+    {"jpg", kJpegFormat, false, 8}, {"gif", kGifFormat, false, 0},
     {"tif", kTiffFormat, true, 0},
 };
 
@@ -149,7 +154,7 @@ class CodecRoundTripTest : public ImageWrapLibraryTest,
     if (codec.tolerance == 0) {
       EXPECT_EQ(pixels, expected);
     } else {
-      EXPECT_LE(LargestChannelError(pixels, expected), codec.tolerance);
+      EXPECT_LE(LargestChannelError(pixels, expected, true), codec.tolerance);
     }
   }
 };
