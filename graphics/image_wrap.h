@@ -114,7 +114,7 @@ class ImageWrap final : public ImageFamily {
 
   // A RotateFlipType: 0-3 turn by quarter turns clockwise, 4-7 the same then flip across.
   bool RotateFlip(std::int32_t rotateFlipType);
-  // Leaves `palette` alone when its size cannot be read.
+  // Leaves `palette` alone when the library cannot give it.
   bool GetPalette(PaletteRecord& palette);
   // Hands `count` entries to the library (missing ones as 0) and copies back what it kept.
   bool SetPalette(PaletteRecord& palette);
