@@ -2,6 +2,7 @@
 // Building and reading the library's native records (encoder descriptions, encoder
 // parameter blocks) through its own structs. Only the wrappers' sources include this.
 #include <cstddef>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -15,7 +16,10 @@ class RecordBuffer {
  public:
   explicit RecordBuffer(std::size_t bytes)
       : storage_((bytes + sizeof(std::max_align_t) - 1) / sizeof(std::max_align_t)),
-        bytes_(bytes) {}
+        bytes_(bytes) {
+    // Value-initialising the elements may leave their padding bytes as they were.
+    std::memset(storage_.data(), 0, storage_.size() * sizeof(std::max_align_t));
+  }
 
   void* data() { return storage_.data(); }
   const void* data() const { return storage_.data(); }
