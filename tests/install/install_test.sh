@@ -23,6 +23,7 @@ prefix="$work/elsewhere/prefix"
 expected=(
   bin/vantrel-cli
   lib/vantrel/libvantrel-gdiplus.so
+  lib/vantrel/libvantrel-gdi.so
   lib/vantrel/libvantrel-verify.so
 )
 if [ -f "$build/app/vantrel" ]; then
