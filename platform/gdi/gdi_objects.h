@@ -17,7 +17,8 @@
 //   (black 0, white 1), any other count of 4 to 32 a 32-bit one, as on a true-colour screen.
 //   Initial bits, rows top-down and each padded to 2 bytes, are taken for 1 and 32 bits only.
 //   Its memory is not the caller's: GetObject answers a BITMAP with bmBits null, and GetDIBits
-//   reads it.
+//   reads it. A size of 0 is refused (Windows would give its 1 x 1 stock bitmap).
+// - Every bitmap is 1 to 65,535 pixels a side and at most 2^28 pixels.
 // - GetDIBits reads any bitmap, rows in the order the caller's biHeight asks. With biBitCount
 //   0 it only fills the header. Otherwise it takes the bitmap's own format (then it also fills
 //   the colour table, 2^bits entries, and the BI_BITFIELDS masks at byte 40 of the info), or 32

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/gdi/gdi_objects.h"
@@ -239,6 +240,28 @@ TEST(GdiBitmapTest, StaleAndForeignHandlesAreRefused) {
   EXPECT_EQ(DeleteObject(paletteHandle), 1);
   EXPECT_EQ(DeleteObject(next), 1);
   EXPECT_EQ(DeleteObject(next), 0);
+}
+
+TEST(GdiBitmapTest, ThreadsShareTheTable) {
+  // Each thread makes, reads and deletes its own bitmaps; no handle is lost or given twice.
+  std::vector<std::thread> threads;
+  std::vector<int> failures(4, 0);
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([t, &failures] {
+      for (int i = 0; i < 200; ++i) {
+        const DWORD pixel = static_cast<DWORD>(t << 16 | i);
+        HBITMAP bitmap = CreateBitmap(1, 1, 1, 32, &pixel);
+        DibInfoBytes info = MakeDibInfo(1, 1, 32);
+        DWORD back = 0;
+        if (GetDIBits(nullptr, bitmap, 0, 1, &back, info.Info(), DIB_RGB_COLORS) != 1 ||
+            back != pixel || DeleteObject(bitmap) != 1) {
+          ++failures[t];
+        }
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures, std::vector<int>(4, 0));
 }
 
 }  // namespace
