@@ -25,14 +25,17 @@ function(vantrel_shared_libraries_in directory out)
   set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
-# The graphics library, its Qt and metadata modules, the picture readers' module and the CLI's verifier.
+# The graphics library, its Qt and metadata modules, the GDI stand-in, the picture readers'
+# module and the CLI's verifier.
 vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/platform private_libraries)
 vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/cli cli_libraries)
 list(APPEND private_libraries ${cli_libraries})
-# None needs another by name (the core opens its module by full path), so none gets a run
-# path: a build run path padded for an install one would hold empty entries, which the
-# loader reads as the working folder.
-set_target_properties(${private_libraries} PROPERTIES SKIP_BUILD_RPATH ON INSTALL_RPATH "")
+# They sit side by side, in the build as when installed, and one may need another by name (the
+# graphics library needs libvantrel-gdi.so): each looks beside itself, with the same run path
+# in the build, so installing never rewrites it (a build run path padded for an install one
+# would hold empty entries, which the loader reads as the working folder).
+set_target_properties(${private_libraries} PROPERTIES
+  BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "\$ORIGIN")
 install(TARGETS ${private_libraries}
   LIBRARY DESTINATION ${VANTREL_PRIVATE_LIBDIR}
   RUNTIME DESTINATION ${VANTREL_PRIVATE_LIBDIR})

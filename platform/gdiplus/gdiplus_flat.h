@@ -30,6 +30,10 @@
 // Encoder parameters: JPEG takes EncoderQuality (Long, 0-100, default 75); TIFF takes
 // EncoderCompression, EncoderColorDepth (1, 8 grey, 24, 32) and EncoderSaveFlag; the others
 // take only EncoderSaveFlag, and ignore it. Any other parameter answers InvalidParameter.
+// Windows handles (HBITMAP, HICON, HPALETTE) come from the GDI stand-in libvantrel-gdi.so
+// (platform/gdi/gdi_objects.h), which the library shares with its callers; GDI+ handle calls
+// are listed with their rules in gdiplus_flat_functions.inc. GdipCreateBitmapFromResource
+// always answers Win32Error: our modules are ELF files without Windows resources.
 // Limits: a bitmap is 1 to 65,535 pixels a side and at most 2^28 pixels in all.
 // Threads: calls come from one thread at a time (the library keeps no locks).
 #include <cstddef>

@@ -114,7 +114,8 @@ TEST(RelocatedInstall, ProgramsFindTheLibraryAndItsModuleInLibVantrel) {
   fs::create_directories(bin);
   fs::create_directories(lib);
   fs::copy_file(VANTREL_TEST_PROBE, bin / "probe");
-  for (const char* name : {"libvantrel-gdiplus.so", "libvantrel-gdiplus-qt.so"}) {
+  for (const char* name :
+       {"libvantrel-gdiplus.so", "libvantrel-gdiplus-qt.so", "libvantrel-gdi.so"}) {
     fs::copy_file(fs::path(VANTREL_TEST_LIB_DIR) / name, lib / name);
   }
   const ProgramRun run = RunProgram((bin / "probe").string() + " png bmp 2>&1");

@@ -23,6 +23,7 @@ prefix="$work/elsewhere/prefix"
 expected=(
   bin/vantrel-cli
   lib/vantrel/libvantrel-gdiplus.so
+  lib/vantrel/libvantrel-gdi.so
   lib/vantrel/libvantrel-verify.so
 )
 if [ -f "$build/app/vantrel" ]; then
@@ -52,7 +53,9 @@ fi
 # Our libraries that a run opened, by the loader's log; each must come from the installation.
 check_loads() {
   local log=$1 what=$2 library resolved loaded
-  loaded=$(grep -o 'file=[^ ]*libvantrel-[^ ]*\.so' "$log" | sed 's/^file=//' | sort -u || true)
+  # A library needed by another is logged by its name first, then by its path once opened.
+  loaded=$(grep -oE '(file=|calling init: )/[^ ]*libvantrel-[^ ]*\.so' "$log" |
+    sed -E 's/^(file=|calling init: )//' | sort -u || true)
   [ -n "$loaded" ] || fail "$what loaded none of our libraries"
   for library in $loaded; do
     resolved=$(realpath -m "$library")
