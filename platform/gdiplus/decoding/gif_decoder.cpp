@@ -1,8 +1,216 @@
-// NOT YET BUILT: answers UnknownImageFormat until its owner builds it.
+// GIF through giflib. A file of one frame decodes as 8bppIndexed with its palette (the
+// transparent index an entry of alpha 0). A file of several frames decodes each frame as
+// 32bppARGB, composed on the logical screen as the frames before it and their disposal
+// methods leave it: the screen starts transparent, "background" disposal clears the frame's
+// area to transparent (as browsers do, rather than painting the background colour), and
+// "previous" restores what was there before the frame. Delays go to PropertyTagFrameDelay,
+// the NETSCAPE2.0 loop count to PropertyTagLoopCount.
+#include <algorithm>
+#include <cstring>
+#include <new>
+#include <optional>
+
+#include "platform/gdiplus/decoding/frame_set.h"
+#include "platform/gdiplus/decoding/gif_records_p.h"
 #include "platform/gdiplus/decoding/image_decoders.h"
+#include "platform/gdiplus/decoding/size_limits_p.h"
 
 namespace vantrel::platform::gdiplus {
+namespace {
 
-GpStatus DecodeGif(const DecodeRequest&, std::unique_ptr<Bitmap>&) { return UnknownImageFormat; }
+constexpr UINT kGifFileFlags =
+    ImageFlagsColorSpaceRGB | ImageFlagsHasRealPixelSize | ImageFlagsReadOnly;
+constexpr ARGB kOpaqueBlack = 0xFF000000u;
+
+// The screen and what every frame's header says, without decoding their pixels.
+struct GifSurvey {
+  int width = 0;
+  int height = 0;
+  std::vector<std::int32_t> delays;
+  std::optional<int> loopCount;
+};
+
+GpStatus OpenScreen(GifRecords& gif, std::span<const std::uint8_t> file) {
+  if (const GpStatus status = gif.Open(file); status != Ok) return status;
+  if (gif.ScreenWidth() <= 0 || gif.ScreenHeight() <= 0) return GenericError;
+  if (!WithinDecodeLimits(gif.ScreenWidth(), gif.ScreenHeight())) return OutOfMemory;
+  return Ok;
+}
+
+// Frames up to where the file ends or is damaged; a damaged first frame fails the file.
+GpStatus Survey(std::span<const std::uint8_t> file, GifSurvey& survey) {
+  GifRecords gif;
+  if (const GpStatus status = OpenScreen(gif, file); status != Ok) return status;
+  survey.width = gif.ScreenWidth();
+  survey.height = gif.ScreenHeight();
+  GifFrame frame;
+  while (gif.NextFrame(frame) && gif.SkipRows()) survey.delays.push_back(frame.delay);
+  if (survey.delays.empty()) return GenericError;
+  survey.loopCount = gif.LoopCount();
+  return Ok;
+}
+
+// The part of a frame on the screen, in screen coordinates.
+struct Clip {
+  int left, top, right, bottom;
+};
+
+Clip ClipOf(const GifFrame& frame, int width, int height) {
+  return {std::clamp(frame.left, 0, width), std::clamp(frame.top, 0, height),
+          std::clamp(frame.left + frame.width, 0, width),
+          std::clamp(frame.top + frame.height, 0, height)};
+}
+
+GpStatus DecodeSingleFrame(std::span<const std::uint8_t> file, std::unique_ptr<Bitmap>& decoded) {
+  GifRecords gif;
+  if (const GpStatus status = OpenScreen(gif, file); status != Ok) return status;
+  GifFrame frame;
+  if (!gif.NextFrame(frame)) return GenericError;
+  if (frame.palette.empty()) return GenericError;
+  auto bitmap = std::make_unique<Bitmap>(gif.ScreenWidth(), gif.ScreenHeight(),
+                                         PixelFormat8bppIndexed);
+  const HeldPixels memory = bitmap->Memory();
+  // Where the frame does not reach, the screen shows through: transparent, or its background.
+  const int uncovered =
+      frame.transparentIndex >= 0 ? frame.transparentIndex : gif.BackgroundIndex();
+  for (int y = 0; y < memory.height; ++y) {
+    std::memset(memory.scan0 + y * memory.stride, uncovered, static_cast<std::size_t>(memory.width));
+  }
+  const Clip clip = ClipOf(frame, memory.width, memory.height);
+  const bool read = gif.ReadRows(frame, [&](int row, const std::uint8_t* indices) {
+    const int y = frame.top + row;
+    if (y < clip.top || y >= clip.bottom) return;
+    std::memcpy(memory.scan0 + y * memory.stride + clip.left, indices + (clip.left - frame.left),
+                static_cast<std::size_t>(clip.right - clip.left));
+  });
+  if (!read) return GenericError;
+
+  // Indices past the palette show black.
+  int largest = 0;
+  for (int y = 0; y < memory.height; ++y) {
+    const std::uint8_t* row = memory.scan0 + y * memory.stride;
+    largest = std::max<int>(largest, *std::max_element(row, row + memory.width));
+  }
+  std::vector<ARGB> palette = std::move(frame.palette);
+  if (static_cast<std::size_t>(largest) >= palette.size()) {
+    palette.resize(static_cast<std::size_t>(largest) + 1, kOpaqueBlack);
+  }
+  ImageInfo& info = bitmap->Info();
+  if (frame.transparentIndex >= 0 &&
+      static_cast<std::size_t>(frame.transparentIndex) < palette.size()) {
+    palette[static_cast<std::size_t>(frame.transparentIndex)] &= 0x00FFFFFFu;
+    info.paletteFlags = PaletteFlagsHasAlpha;
+  }
+  info.palette = std::move(palette);
+  decoded = std::move(bitmap);
+  return Ok;
+}
+
+// Frame `target` as the animation shows it, on a 32bppARGB screen.
+GpStatus ComposeFrame(std::span<const std::uint8_t> file, UINT target,
+                      std::unique_ptr<Bitmap>& composed) {
+  GifRecords gif;
+  if (const GpStatus status = OpenScreen(gif, file); status != Ok) return status;
+  auto bitmap = std::make_unique<Bitmap>(gif.ScreenWidth(), gif.ScreenHeight(),
+                                         PixelFormat32bppARGB);
+  const HeldPixels screen = bitmap->Memory();
+  auto pixel = [&](int x, int y) {
+    return reinterpret_cast<ARGB*>(screen.scan0 + y * screen.stride) + x;
+  };
+  std::vector<ARGB> saved;
+  for (UINT index = 0;; ++index) {
+    GifFrame frame;
+    if (!gif.NextFrame(frame) || frame.palette.empty()) return GenericError;
+    const Clip clip = ClipOf(frame, screen.width, screen.height);
+    const auto clipWidth = static_cast<std::size_t>(clip.right - clip.left);
+    const bool restores = frame.disposal == kGifDisposePrevious && index < target;
+    if (restores) {
+      saved.resize(clipWidth * static_cast<std::size_t>(clip.bottom - clip.top));
+      for (int y = clip.top; y < clip.bottom; ++y) {
+        std::memcpy(saved.data() + (y - clip.top) * clipWidth, pixel(clip.left, y),
+                    clipWidth * sizeof(ARGB));
+      }
+    }
+    const bool read = gif.ReadRows(frame, [&](int row, const std::uint8_t* indices) {
+      const int y = frame.top + row;
+      if (y < clip.top || y >= clip.bottom) return;
+      ARGB* out = pixel(clip.left, y);
+      const std::uint8_t* in = indices + (clip.left - frame.left);
+      for (std::size_t x = 0; x < clipWidth; ++x) {
+        const int entry = in[x];
+        if (entry == frame.transparentIndex) continue;
+        out[x] = static_cast<std::size_t>(entry) < frame.palette.size() ? frame.palette[entry]
+                                                                         : kOpaqueBlack;
+      }
+    });
+    if (!read) return GenericError;
+    if (index == target) break;
+    if (frame.disposal == kGifDisposeBackground) {
+      for (int y = clip.top; y < clip.bottom; ++y) {
+        std::fill_n(pixel(clip.left, y), clipWidth, ARGB{0});
+      }
+    } else if (restores) {
+      for (int y = clip.top; y < clip.bottom; ++y) {
+        std::memcpy(pixel(clip.left, y), saved.data() + (y - clip.top) * clipWidth,
+                    clipWidth * sizeof(ARGB));
+      }
+    }
+  }
+  composed = std::move(bitmap);
+  return Ok;
+}
+
+GpStatus LoadGifFrame(std::span<const std::uint8_t> file, UINT index,
+                      std::unique_ptr<Bitmap>& frame) {
+  try {
+    std::unique_ptr<Bitmap> composed;
+    if (const GpStatus status = ComposeFrame(file, index, composed); status != Ok) return status;
+    composed->Info().fileFlags = kGifFileFlags;
+    frame = std::move(composed);
+    return Ok;
+  } catch (const std::bad_alloc&) {
+    return OutOfMemory;
+  }
+}
+
+PropertyValue DelayProperty(const std::vector<std::int32_t>& delays) {
+  PropertyValue property{PropertyTagFrameDelay, PropertyTagTypeLong, {}};
+  property.value.resize(delays.size() * sizeof(std::int32_t));
+  std::memcpy(property.value.data(), delays.data(), property.value.size());
+  return property;
+}
+
+PropertyValue LoopProperty(int loopCount) {
+  const auto count = static_cast<std::uint16_t>(loopCount);
+  PropertyValue property{PropertyTagLoopCount, PropertyTagTypeShort, {}};
+  property.value.resize(sizeof count);
+  std::memcpy(property.value.data(), &count, sizeof count);
+  return property;
+}
+
+}  // namespace
+
+GpStatus DecodeGif(const DecodeRequest& request, std::unique_ptr<Bitmap>& decoded) try {
+  GifSurvey survey;
+  if (const GpStatus status = Survey(request.file, survey); status != Ok) return status;
+  const auto count = static_cast<UINT>(survey.delays.size());
+  std::unique_ptr<Bitmap> bitmap;
+  const GpStatus status = count == 1 ? DecodeSingleFrame(request.file, bitmap)
+                                     : ComposeFrame(request.file, 0, bitmap);
+  if (status != Ok) return status;
+  ImageInfo& info = bitmap->Info();
+  info.rawFormat = ImageFormatGIF;
+  info.fileFlags = kGifFileFlags;
+  info.properties.push_back(DelayProperty(survey.delays));
+  if (survey.loopCount) info.properties.push_back(LoopProperty(*survey.loopCount));
+  std::vector<std::uint8_t> kept;
+  if (count > 1) kept.assign(request.file.begin(), request.file.end());
+  info.frames = std::make_shared<const FrameSet>(FrameDimensionTime, count, std::move(kept),
+                                                 &LoadGifFrame);
+  decoded = std::move(bitmap);
+  return Ok;
+} catch (const std::bad_alloc&) {
+  return OutOfMemory;
+}
 
 }  // namespace vantrel::platform::gdiplus
