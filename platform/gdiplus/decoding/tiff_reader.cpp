@@ -36,7 +36,14 @@ toff_t SeekInput(thandle_t handle, toff_t offset, int whence) {
 
 int CloseNothing(thandle_t) { return 0; }
 toff_t SizeOf(thandle_t handle) { return InputOf(handle).file.size(); }
-int MapNothing(thandle_t, void**, toff_t*) { return 0; }
+// libtiff reads a mapped file in place and never writes to it when reading.
+int MapInput(thandle_t handle, void** base, toff_t* size) {
+  TiffReader::Input& input = InputOf(handle);
+  *base = const_cast<std::uint8_t*>(input.file.data());
+  *size = input.file.size();
+  return 1;
+}
+
 void UnmapNothing(thandle_t, void*, toff_t) {}
 
 // Handled: libtiff passes the message on to no one else.
@@ -68,9 +75,10 @@ GpStatus TiffReader::Open(std::span<const std::uint8_t> file) {
   library_->optionsSetMaxSingleMemAlloc(options.get(), kMaxSingleAllocation);
   library_->optionsSetErrorHandler(options.get(), KeepQuiet, nullptr);
   library_->optionsSetWarningHandler(options.get(), KeepQuiet, nullptr);
-  // "m": read through the callbacks, never from a mapping.
-  tiff_ = library_->clientOpenExt("memory", "rm", &input_, ReadInput, RefuseWrite, SeekInput,
-                                  CloseNothing, SizeOf, MapNothing, UnmapNothing, options.get());
+  // Read from the bytes in place: libtiff 4.5's RGBA reader also fails on tiled pages that it
+  // reads through the read callback.
+  tiff_ = library_->clientOpenExt("memory", "r", &input_, ReadInput, RefuseWrite, SeekInput,
+                                  CloseNothing, SizeOf, MapInput, UnmapNothing, options.get());
   return tiff_ != nullptr ? Ok : GenericError;
 }
 
