@@ -4,9 +4,11 @@
 
 #include <cstring>
 
+#include "platform/gdiplus/codecs/multi_page_save.h"
 #include "platform/gdiplus/decoding/frame_set.h"
 #include "tests/platform/gdiplus/decoded_pixels.h"
 #include "tests/platform/gdiplus/gif_builder.h"
+#include "tests/platform/gdiplus/vector_stream.h"
 
 namespace vantrel::platform::gdiplus::testing {
 namespace {
@@ -138,6 +140,45 @@ TEST(GifDecoderTest, FramesOffTheScreenAreClippedAndUncoveredPixelsShowTheBackgr
   ASSERT_EQ(Decode(DecodeGif, file, bitmap), Ok);
   EXPECT_EQ(RowBytes(*bitmap, 3), (std::vector<std::uint8_t>{3, 3, 3, 3, 0, 1, 3, 1, 2}));
   EXPECT_EQ(Delays(*bitmap), (std::vector<std::int32_t>{0}));
+}
+
+PropertyValue LongsProperty(PROPID id, std::vector<std::int32_t> values) {
+  PropertyValue property{id, PropertyTagTypeLong, std::vector<std::uint8_t>(values.size() * 4)};
+  std::memcpy(property.value.data(), values.data(), property.value.size());
+  return property;
+}
+
+TEST(GifDecoderTest, SavedFramesTakeTheirImagesDelaysAndTheFirstOnesLoopCount) {
+  VectorStream stream;
+  MultiPageSave save(EncoderKind::Gif, SaveTarget::ToStream(&stream), EncoderOptions{});
+  Bitmap red(3, 2, StoredFormat::Argb32), blue(3, 2, StoredFormat::Argb32);
+  for (int y = 0; y < 2; ++y) {
+    for (int x = 0; x < 3; ++x) {
+      red.Pixels().Write(x, y, R);
+      blue.Pixels().Write(x, y, x == 1 ? 0x20FFFFFFu : B);
+    }
+  }
+  ImageInfo first;  // the loop count as a SHORT, the active frame's delay
+  first.properties = {LongsProperty(PropertyTagFrameDelay, {5, 25}),
+                      {PropertyTagLoopCount, PropertyTagTypeShort, {3, 0}}};
+  first.activeFrame = 1;
+  ImageInfo second;  // a LONG loop count is not for a later frame to set
+  second.properties = {LongsProperty(PropertyTagFrameDelay, {70}),
+                       LongsProperty(PropertyTagLoopCount, {9})};
+  second.activeFrame = 4;  // past its delays: the first one
+  ImageInfo third;         // no delay at all
+  ASSERT_EQ(save.AddPage(red.Pixels(), {}, first), Ok);
+  ASSERT_EQ(save.AddPage(blue.Pixels(), {}, second), Ok);
+  ASSERT_EQ(save.AddPage(red.Pixels(), {}, third), Ok);
+
+  std::unique_ptr<Bitmap> decoded;
+  ASSERT_EQ(Decode(DecodeGif, stream.bytes, decoded), Ok);
+  EXPECT_EQ(Delays(*decoded), (std::vector<std::int32_t>{25, 70, 0}));
+  const PropertyValue* loop = Property(*decoded, PropertyTagLoopCount);
+  ASSERT_NE(loop, nullptr);
+  EXPECT_EQ(loop->value, (std::vector<std::uint8_t>{3, 0}));
+  ASSERT_EQ(SelectFrame(*decoded, FrameDimensionTime, 1), Ok);
+  EXPECT_EQ(Words(*decoded), (std::vector<std::uint32_t>{B, T, B, B, T, B}));
 }
 
 TEST(GifDecoderTest, OtherContentIsNoGif) {
