@@ -203,13 +203,13 @@ class DecodedFramesTest : public FrameCallsTest {
 };
 
 Bytes FourFrames() {
-  GifSpec spec{2, 1, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}};
-  spec.loopCount = 2;
+  GifPlan plan{2, 1, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}};
+  plan.loopCount = 2;
   for (std::uint8_t i = 0; i < 4; ++i) {
-    spec.frames.push_back({0, 0, 2, 1, {i, static_cast<std::uint8_t>(3 - i)}, {}, false, true,
+    plan.frames.push_back({0, 0, 2, 1, {i, static_cast<std::uint8_t>(3 - i)}, {}, false, true,
                            1, 10 * (i + 1), -1});
   }
-  return WriteGif(spec);
+  return WriteGif(plan);
 }
 
 TEST_F(DecodedFramesTest, AnAnimatedGifSelectsItsFrames) {
@@ -263,8 +263,8 @@ TEST_F(DecodedFramesTest, AnAnimatedGifSelectsItsFrames) {
 }
 
 TEST_F(DecodedFramesTest, ATiffSelectsItsPages) {
-  TiffPageSpec bilevel{8, 1, 1, 1, PHOTOMETRIC_MINISBLACK, {}, {0b10100000}};
-  TiffPageSpec rgb{1, 2, 8, 3, PHOTOMETRIC_RGB, {}, {10, 20, 30, 40, 50, 60}};
+  TiffPagePlan bilevel{8, 1, 1, 1, PHOTOMETRIC_MINISBLACK, {}, {0b10100000}};
+  TiffPagePlan rgb{1, 2, 8, 3, PHOTOMETRIC_RGB, {}, {10, 20, 30, 40, 50, 60}};
   GpBitmap* bitmap = Open(WriteTiff({bilevel, rgb}));
   if (bitmap == nullptr) GTEST_SKIP() << "GdipCreateBitmapFromStream is not built yet";
   GpImage* image = AsImage(bitmap);

@@ -9,7 +9,7 @@
 
 namespace vantrel::platform::gdiplus::testing {
 
-struct GifFrameSpec {
+struct GifFramePlan {
   int left = 0;
   int top = 0;
   int width = 0;
@@ -23,13 +23,13 @@ struct GifFrameSpec {
   int transparent = -1;
 };
 
-struct GifSpec {
+struct GifPlan {
   int width = 0;
   int height = 0;
   std::vector<std::uint32_t> palette;  // the file's table; may be empty
   int background = 0;
   std::optional<int> loopCount;
-  std::vector<GifFrameSpec> frames;
+  std::vector<GifFramePlan> frames;
 };
 
 namespace gif_builder_detail {
@@ -55,24 +55,24 @@ inline ColorMapObject* MapOf(const std::vector<std::uint32_t>& palette) {
 
 }  // namespace gif_builder_detail
 
-inline std::vector<std::uint8_t> WriteGif(const GifSpec& spec) {
+inline std::vector<std::uint8_t> WriteGif(const GifPlan& plan) {
   using namespace gif_builder_detail;
   std::vector<std::uint8_t> out;
   int error = 0;
   GifFileType* gif = EGifOpen(&out, Append, &error);
   EGifSetGifVersion(gif, true);
-  ColorMapObject* global = MapOf(spec.palette);
-  EGifPutScreenDesc(gif, spec.width, spec.height, 8, spec.background, global);
+  ColorMapObject* global = MapOf(plan.palette);
+  EGifPutScreenDesc(gif, plan.width, plan.height, 8, plan.background, global);
   if (global != nullptr) GifFreeMapObject(global);
-  if (spec.loopCount) {
-    const GifByteType loop[3] = {1, static_cast<GifByteType>(*spec.loopCount & 0xFF),
-                                 static_cast<GifByteType>(*spec.loopCount >> 8)};
+  if (plan.loopCount) {
+    const GifByteType loop[3] = {1, static_cast<GifByteType>(*plan.loopCount & 0xFF),
+                                 static_cast<GifByteType>(*plan.loopCount >> 8)};
     EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
     EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0");
     EGifPutExtensionBlock(gif, 3, loop);
     EGifPutExtensionTrailer(gif);
   }
-  for (const GifFrameSpec& frame : spec.frames) {
+  for (const GifFramePlan& frame : plan.frames) {
     if (frame.control) {
       const bool transparent = frame.transparent >= 0;
       const GifByteType control[4] = {

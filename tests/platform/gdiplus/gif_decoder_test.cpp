@@ -33,9 +33,9 @@ std::vector<std::int32_t> Delays(const Bitmap& bitmap) {
 }
 
 TEST(GifDecoderTest, OneFrameIsIndexedWithItsPaletteAndTransparentEntry) {
-  GifSpec spec{3, 2, {kRed, kGreen, kBlue, kWhite}};
-  spec.frames.push_back({0, 0, 3, 2, {0, 1, 2, 3, 2, 1}, {}, false, true, 0, 7, 2});
-  const auto file = WriteGif(spec);
+  GifPlan plan{3, 2, {kRed, kGreen, kBlue, kWhite}};
+  plan.frames.push_back({0, 0, 3, 2, {0, 1, 2, 3, 2, 1}, {}, false, true, 0, 7, 2});
+  const auto file = WriteGif(plan);
   std::unique_ptr<Bitmap> bitmap;
   ASSERT_EQ(Decode(DecodeGif, file, bitmap), Ok);
   EXPECT_EQ(bitmap->PixelFormatCode(), PixelFormat8bppIndexed);
@@ -58,16 +58,16 @@ TEST(GifDecoderTest, OneFrameIsIndexedWithItsPaletteAndTransparentEntry) {
 
 TEST(GifDecoderTest, InterlacedRowsAndLocalPalettesLandWhereTheyBelong) {
   // Ten rows reach every interlace pass; the local table replaces the file's.
-  GifSpec spec{2, 10, {kRed, kGreen}};
-  GifFrameSpec frame{0, 0, 2, 10};
+  GifPlan plan{2, 10, {kRed, kGreen}};
+  GifFramePlan frame{0, 0, 2, 10};
   for (int y = 0; y < 10; ++y) {
     frame.indices.push_back(static_cast<std::uint8_t>(y % 4));
     frame.indices.push_back(static_cast<std::uint8_t>(3 - y % 4));
   }
   frame.palette = {kWhite, kBlue, kGreen, kRed};
   frame.interlaced = true;
-  spec.frames.push_back(frame);
-  const auto file = WriteGif(spec);
+  plan.frames.push_back(frame);
+  const auto file = WriteGif(plan);
   std::unique_ptr<Bitmap> bitmap;
   ASSERT_EQ(Decode(DecodeGif, file, bitmap), Ok);
   EXPECT_EQ(RowBytes(*bitmap, 2), frame.indices);
@@ -80,14 +80,14 @@ TEST(GifDecoderTest, InterlacedRowsAndLocalPalettesLandWhereTheyBelong) {
 //   1: (1,0) green and transparent, background after -> R G R R / R R R R
 //   2: (0,1) two blue, previous after -> R T T R / B B R R (frame 1's area cleared)
 //   3: (3,0) white over transparent   -> R T T W / R R R R (frame 2's area restored)
-GifSpec Animation() {
-  GifSpec spec{4, 2, {kRed, kGreen, kBlue, kWhite}};
-  spec.loopCount = 0;
-  spec.frames.push_back({0, 0, 4, 2, {0, 0, 0, 0, 0, 0, 0, 0}, {}, false, true, 1, 10, -1});
-  spec.frames.push_back({1, 0, 2, 1, {1, 3}, {}, false, true, 2, 20, 3});
-  spec.frames.push_back({0, 1, 2, 1, {2, 2}, {}, false, true, 3, 30, -1});
-  spec.frames.push_back({3, 0, 1, 2, {3, 1}, {}, false, true, 0, 40, 1});
-  return spec;
+GifPlan Animation() {
+  GifPlan plan{4, 2, {kRed, kGreen, kBlue, kWhite}};
+  plan.loopCount = 0;
+  plan.frames.push_back({0, 0, 4, 2, {0, 0, 0, 0, 0, 0, 0, 0}, {}, false, true, 1, 10, -1});
+  plan.frames.push_back({1, 0, 2, 1, {1, 3}, {}, false, true, 2, 20, 3});
+  plan.frames.push_back({0, 1, 2, 1, {2, 2}, {}, false, true, 3, 30, -1});
+  plan.frames.push_back({3, 0, 1, 2, {3, 1}, {}, false, true, 0, 40, 1});
+  return plan;
 }
 
 const std::vector<std::uint32_t> kComposed[] = {
@@ -132,10 +132,10 @@ TEST(GifDecoderTest, ALockedImageKeepsItsFrame) {
 
 TEST(GifDecoderTest, FramesOffTheScreenAreClippedAndUncoveredPixelsShowTheBackground) {
   // One frame reaching past the screen's right and bottom edges, no control block.
-  GifSpec spec{3, 3, {kRed, kGreen, kBlue, kWhite}};
-  spec.background = 3;
-  spec.frames.push_back({1, 1, 3, 3, {0, 1, 2, 1, 2, 0, 2, 0, 1}, {}, false, false});
-  const auto file = WriteGif(spec);
+  GifPlan plan{3, 3, {kRed, kGreen, kBlue, kWhite}};
+  plan.background = 3;
+  plan.frames.push_back({1, 1, 3, 3, {0, 1, 2, 1, 2, 0, 2, 0, 1}, {}, false, false});
+  const auto file = WriteGif(plan);
   std::unique_ptr<Bitmap> bitmap;
   ASSERT_EQ(Decode(DecodeGif, file, bitmap), Ok);
   EXPECT_EQ(RowBytes(*bitmap, 3), (std::vector<std::uint8_t>{3, 3, 3, 3, 0, 1, 3, 1, 2}));

@@ -16,7 +16,7 @@
 
 namespace vantrel::platform::gdiplus::testing {
 
-struct TiffPageSpec {
+struct TiffPagePlan {
   std::uint32_t width = 0;
   std::uint32_t height = 0;
   std::uint16_t bits = 8;
@@ -32,17 +32,17 @@ struct TiffPageSpec {
   std::uint16_t resolutionUnit = RESUNIT_INCH;
 };
 
-inline std::size_t RowBytes(const TiffPageSpec& page) {
+inline std::size_t RowBytes(const TiffPagePlan& page) {
   return (static_cast<std::size_t>(page.width) * page.bits * page.samples + 7) / 8;
 }
 
-inline std::vector<std::uint8_t> WriteTiff(const std::vector<TiffPageSpec>& pages) {
+inline std::vector<std::uint8_t> WriteTiff(const std::vector<TiffPagePlan>& pages) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() /
       ("vantrel-tiff-" + std::to_string(getpid()) + "-" +
        std::to_string(reinterpret_cast<std::uintptr_t>(&pages)) + ".tif");
   TIFF* tiff = TIFFOpen(file.c_str(), "w");
-  for (const TiffPageSpec& page : pages) {
+  for (const TiffPagePlan& page : pages) {
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, page.height);
     TIFFSetField(tiff, TIFFTAG_BITSPERSAMPLE, page.bits);

@@ -12,13 +12,13 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-TiffPageSpec Bilevel(std::uint16_t photometric) {
+TiffPagePlan Bilevel(std::uint16_t photometric) {
   // 10 wide: two bytes a row, the last six bits padding.
   return {10, 2, 1, 1, photometric, {}, {0b10110000, 0b01000000, 0b00001111, 0b11000000}};
 }
 
-TiffPageSpec Palette4() {
-  TiffPageSpec page{3, 1, 4, 1, PHOTOMETRIC_PALETTE, {}, {0x0F, 0x20}};
+TiffPagePlan Palette4() {
+  TiffPagePlan page{3, 1, 4, 1, PHOTOMETRIC_PALETTE, {}, {0x0F, 0x20}};
   page.red.assign(16, 0);
   page.green.assign(16, 0);
   page.blue.assign(16, 0);
@@ -28,11 +28,11 @@ TiffPageSpec Palette4() {
   return page;
 }
 
-TiffPageSpec Grey8() { return {2, 2, 8, 1, PHOTOMETRIC_MINISBLACK, {}, {0, 50, 200, 255}}; }
+TiffPagePlan Grey8() { return {2, 2, 8, 1, PHOTOMETRIC_MINISBLACK, {}, {0, 50, 200, 255}}; }
 
-TiffPageSpec Rgb8() { return {2, 1, 8, 3, PHOTOMETRIC_RGB, {}, {1, 2, 3, 4, 5, 6}}; }
+TiffPagePlan Rgb8() { return {2, 1, 8, 3, PHOTOMETRIC_RGB, {}, {1, 2, 3, 4, 5, 6}}; }
 
-TiffPageSpec Rgba8(std::uint16_t alpha) {
+TiffPagePlan Rgba8(std::uint16_t alpha) {
   return {2, 1, 8, 4, PHOTOMETRIC_RGB, {alpha}, {1, 2, 3, 4, 5, 6, 7, 8}};
 }
 
@@ -47,7 +47,7 @@ Bytes Words16(std::initializer_list<std::uint16_t> samples) {
 
 struct LayoutCase {
   int line;
-  TiffPageSpec page;
+  TiffPagePlan page;
   PixelFormat format;
   std::size_t rowBytes;
   Bytes rows;  // as the bitmap stores them
@@ -126,8 +126,8 @@ TEST(TiffDecoderTest, GreyAndColourMapPalettes) {
 
 TEST(TiffDecoderTest, OtherLayoutsComeThroughTheRgbaReader) {
   // 20x20 so that tiles are cut at the edges; separate planes; 2-bit grey.
-  TiffPageSpec tiled{20, 20, 8, 3, PHOTOMETRIC_RGB};
-  TiffPageSpec planes{20, 20, 8, 3, PHOTOMETRIC_RGB};
+  TiffPagePlan tiled{20, 20, 8, 3, PHOTOMETRIC_RGB};
+  TiffPagePlan planes{20, 20, 8, 3, PHOTOMETRIC_RGB};
   std::vector<std::uint32_t> expected;
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 20; ++x) {
@@ -140,13 +140,13 @@ TEST(TiffDecoderTest, OtherLayoutsComeThroughTheRgbaReader) {
   tiled.tiled = true;
   planes.rows = tiled.rows;
   planes.separatePlanes = true;
-  for (const TiffPageSpec& page : {tiled, planes}) {
+  for (const TiffPagePlan& page : {tiled, planes}) {
     std::unique_ptr<Bitmap> bitmap;
     ASSERT_EQ(Decode(DecodeTiff, WriteTiff({page}), bitmap), Ok);
     EXPECT_EQ(bitmap->PixelFormatCode(), PixelFormat32bppARGB);
     EXPECT_EQ(Words(*bitmap), expected) << (page.tiled ? "tiled" : "planes");
   }
-  TiffPageSpec grey2{4, 1, 2, 1, PHOTOMETRIC_MINISBLACK, {}, {0b00011011}};
+  TiffPagePlan grey2{4, 1, 2, 1, PHOTOMETRIC_MINISBLACK, {}, {0b00011011}};
   std::unique_ptr<Bitmap> bitmap;
   ASSERT_EQ(Decode(DecodeTiff, WriteTiff({grey2}), bitmap), Ok);
   EXPECT_EQ(Words(*bitmap),
@@ -154,7 +154,7 @@ TEST(TiffDecoderTest, OtherLayoutsComeThroughTheRgbaReader) {
 }
 
 TEST(TiffDecoderTest, ExtraSamplesThroughTheRgbaReaderArePremultiplied) {
-  TiffPageSpec page{16, 16, 8, 4, PHOTOMETRIC_RGB, {EXTRASAMPLE_UNASSALPHA}};
+  TiffPagePlan page{16, 16, 8, 4, PHOTOMETRIC_RGB, {EXTRASAMPLE_UNASSALPHA}};
   for (int i = 0; i < 256; ++i) {
     const std::uint8_t pixel[4] = {200, 100, 50, 128};
     page.rows.insert(page.rows.end(), pixel, pixel + 4);
@@ -185,7 +185,7 @@ TEST(TiffDecoderTest, ResolutionInInchesOrCentimetres) {
       {__LINE__, std::nullopt, std::nullopt, RESUNIT_INCH, 96, 96, false},
   };
   for (const Case& c : cases) {
-    TiffPageSpec page = Grey8();
+    TiffPagePlan page = Grey8();
     page.resolutionX = c.x;
     page.resolutionY = c.y;
     page.resolutionUnit = c.unit;
@@ -198,7 +198,7 @@ TEST(TiffDecoderTest, ResolutionInInchesOrCentimetres) {
 }
 
 TEST(TiffDecoderTest, PagesAreFramesWithTheirOwnFormats) {
-  TiffPageSpec second = Rgb8();
+  TiffPagePlan second = Rgb8();
   second.resolutionX = second.resolutionY = 200.0f;
   const Bytes file = WriteTiff({Bilevel(PHOTOMETRIC_MINISWHITE), second, Palette4()});
   std::unique_ptr<Bitmap> bitmap;
