@@ -1,8 +1,7 @@
-#include "platform/gdiplus/codecs/gif_encoding_p.h"
-
 #include <new>
 #include <unordered_map>
 
+#include "platform/gdiplus/codecs/gif_encoding_p.h"
 #include "platform/gdiplus/codecs/pixel_rows.h"
 #include "platform/gdiplus/qt_module/qt_module_loader.h"
 

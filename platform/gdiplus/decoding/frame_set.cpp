@@ -4,8 +4,9 @@ namespace vantrel::platform::gdiplus {
 
 GpStatus FrameSet::Load(UINT index, std::unique_ptr<Bitmap>& frame) const {
   if (index >= count_) return InvalidParameter;
-  if (file_.empty() || loader_ == nullptr) return GenericError;
-  return loader_(file_, index, frame);
+  if (source_ == nullptr) return GenericError;
+  const std::lock_guard<std::mutex> lock(loading_);
+  return source_->Load(index, frame);
 }
 
 const GUID& FrameDimensionOf(const Bitmap& bitmap) {

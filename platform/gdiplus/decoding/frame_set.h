@@ -1,27 +1,29 @@
 #pragma once
-// The frames of a decoded file: frames in time for a GIF, pages for a TIFF. The set keeps the
-// file's bytes (only when it has more than one frame) and decodes a frame again when it is
-// selected, so an image holds the pixels of one frame at a time. Clones share the set.
-#include <cstdint>
+// The frames of a decoded file: frames in time for a GIF, pages for a TIFF. A file of several
+// frames keeps its bytes in a FrameSource, which decodes a frame again when it is selected, so
+// an image holds the pixels of one frame at a time. Clones share the set.
 #include <memory>
-#include <span>
-#include <vector>
+#include <mutex>
 
 #include "platform/gdiplus/gdiplus_flat.h"
 #include "platform/gdiplus/objects/bitmap.h"
 
 namespace vantrel::platform::gdiplus {
 
+// Decodes the frames of one file. It may keep what makes the next frame quick to reach.
+class FrameSource {
+ public:
+  virtual ~FrameSource() = default;
+  // A new bitmap with frame `index`: its pixels, pixel format, palette, resolution and file
+  // flags.
+  virtual GpStatus Load(UINT index, std::unique_ptr<Bitmap>& frame) = 0;
+};
+
 class FrameSet {
  public:
-  // Makes a new bitmap with frame `index` of `file`: its pixels, pixel format, palette,
-  // resolution and file flags.
-  using FrameLoader = GpStatus (*)(std::span<const std::uint8_t> file, UINT index,
-                                   std::unique_ptr<Bitmap>& frame);
-
-  // `file` may be empty when `count` is 1: the decoded frame is the only one.
-  FrameSet(GUID dimension, UINT count, std::vector<std::uint8_t> file, FrameLoader loader)
-      : dimension_(dimension), count_(count), file_(std::move(file)), loader_(loader) {}
+  // `source` may be null when `count` is 1: the decoded frame is the only one.
+  FrameSet(GUID dimension, UINT count, std::unique_ptr<FrameSource> source)
+      : dimension_(dimension), count_(count), source_(std::move(source)) {}
 
   const GUID& Dimension() const { return dimension_; }
   UINT Count() const { return count_; }
@@ -30,8 +32,9 @@ class FrameSet {
  private:
   GUID dimension_;
   UINT count_;
-  std::vector<std::uint8_t> file_;
-  FrameLoader loader_;
+  std::unique_ptr<FrameSource> source_;
+  // Clones share the source and what it keeps.
+  mutable std::mutex loading_;
 };
 
 // An image made in memory has one frame, a page.

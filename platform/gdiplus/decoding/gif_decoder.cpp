@@ -30,8 +30,8 @@ struct GifSurvey {
   std::optional<int> loopCount;
 };
 
-GpStatus OpenScreen(GifRecords& gif, std::span<const std::uint8_t> file) {
-  if (const GpStatus status = gif.Open(file); status != Ok) return status;
+GpStatus OpenScreen(GifRecords& gif, std::span<const std::uint8_t> file, std::size_t resumeAt = 0) {
+  if (const GpStatus status = gif.Open(file, resumeAt); status != Ok) return status;
   if (gif.ScreenWidth() <= 0 || gif.ScreenHeight() <= 0) return GenericError;
   if (!WithinDecodeLimits(gif.ScreenWidth(), gif.ScreenHeight())) return OutOfMemory;
   return Ok;
@@ -67,14 +67,15 @@ GpStatus DecodeSingleFrame(std::span<const std::uint8_t> file, std::unique_ptr<B
   GifFrame frame;
   if (!gif.NextFrame(frame)) return GenericError;
   if (frame.palette.empty()) return GenericError;
-  auto bitmap = std::make_unique<Bitmap>(gif.ScreenWidth(), gif.ScreenHeight(),
-                                         PixelFormat8bppIndexed);
+  auto bitmap =
+      std::make_unique<Bitmap>(gif.ScreenWidth(), gif.ScreenHeight(), PixelFormat8bppIndexed);
   const HeldPixels memory = bitmap->Memory();
   // Where the frame does not reach, the screen shows through: transparent, or its background.
   const int uncovered =
       frame.transparentIndex >= 0 ? frame.transparentIndex : gif.BackgroundIndex();
   for (int y = 0; y < memory.height; ++y) {
-    std::memset(memory.scan0 + y * memory.stride, uncovered, static_cast<std::size_t>(memory.width));
+    std::memset(memory.scan0 + y * memory.stride, uncovered,
+                static_cast<std::size_t>(memory.width));
   }
   const Clip clip = ClipOf(frame, memory.width, memory.height);
   const bool read = gif.ReadRows(frame, [&](int row, const std::uint8_t* indices) {
@@ -106,29 +107,61 @@ GpStatus DecodeSingleFrame(std::span<const std::uint8_t> file, std::unique_ptr<B
   return Ok;
 }
 
-// Frame `target` as the animation shows it, on a 32bppARGB screen.
-GpStatus ComposeFrame(std::span<const std::uint8_t> file, UINT target,
-                      std::unique_ptr<Bitmap>& composed) {
+// The frames of an animation, composed one after another. The screen is kept as the last
+// frame composed and its disposal left it, so stepping forward decodes one frame, not every
+// frame before it again.
+class GifAnimation final : public FrameSource {
+ public:
+  explicit GifAnimation(std::vector<std::uint8_t> file) : file_(std::move(file)) {}
+
+  GpStatus Load(UINT index, std::unique_ptr<Bitmap>& frame) override {
+    try {
+      std::unique_ptr<Bitmap> composed;
+      if (const GpStatus status = Compose(index, composed); status != Ok) return status;
+      composed->Info().fileFlags = kGifFileFlags;
+      frame = std::move(composed);
+      return Ok;
+    } catch (const std::bad_alloc&) {
+      next_ = 0;
+      return OutOfMemory;
+    }
+  }
+
+ private:
+  GpStatus Compose(UINT target, std::unique_ptr<Bitmap>& composed);
+
+  std::vector<std::uint8_t> file_;
+  std::vector<ARGB> screen_;
+  UINT next_ = 0;             // the frame that the screen waits for; 0: start again
+  std::size_t resumeAt_ = 0;  // where its records begin
+};
+
+GpStatus GifAnimation::Compose(UINT target, std::unique_ptr<Bitmap>& composed) {
+  const bool resume = next_ > 0 && next_ <= target;
   GifRecords gif;
-  if (const GpStatus status = OpenScreen(gif, file); status != Ok) return status;
-  auto bitmap = std::make_unique<Bitmap>(gif.ScreenWidth(), gif.ScreenHeight(),
-                                         PixelFormat32bppARGB);
-  const HeldPixels screen = bitmap->Memory();
+  if (const GpStatus status = OpenScreen(gif, file_, resume ? resumeAt_ : 0); status != Ok) {
+    return status;
+  }
+  const int width = gif.ScreenWidth();
+  const int height = gif.ScreenHeight();
+  const UINT first = resume ? next_ : 0;
+  // Whatever fails from here leaves the screen halfway: the next call starts again.
+  next_ = 0;
+  if (!resume) screen_.assign(static_cast<std::size_t>(width) * height, ARGB{0});
   auto pixel = [&](int x, int y) {
-    return reinterpret_cast<ARGB*>(screen.scan0 + y * screen.stride) + x;
+    return screen_.data() + static_cast<std::size_t>(y) * width + x;
   };
   std::vector<ARGB> saved;
-  for (UINT index = 0;; ++index) {
+  for (UINT index = first; index <= target; ++index) {
     GifFrame frame;
     if (!gif.NextFrame(frame) || frame.palette.empty()) return GenericError;
-    const Clip clip = ClipOf(frame, screen.width, screen.height);
+    const Clip clip = ClipOf(frame, width, height);
     const auto clipWidth = static_cast<std::size_t>(clip.right - clip.left);
-    const bool restores = frame.disposal == kGifDisposePrevious && index < target;
+    const bool restores = frame.disposal == kGifDisposePrevious;
     if (restores) {
       saved.resize(clipWidth * static_cast<std::size_t>(clip.bottom - clip.top));
       for (int y = clip.top; y < clip.bottom; ++y) {
-        std::memcpy(saved.data() + (y - clip.top) * clipWidth, pixel(clip.left, y),
-                    clipWidth * sizeof(ARGB));
+        std::copy_n(pixel(clip.left, y), clipWidth, saved.data() + (y - clip.top) * clipWidth);
       }
     }
     const bool read = gif.ReadRows(frame, [&](int row, const std::uint8_t* indices) {
@@ -140,37 +173,30 @@ GpStatus ComposeFrame(std::span<const std::uint8_t> file, UINT target,
         const int entry = in[x];
         if (entry == frame.transparentIndex) continue;
         out[x] = static_cast<std::size_t>(entry) < frame.palette.size() ? frame.palette[entry]
-                                                                         : kOpaqueBlack;
+                                                                        : kOpaqueBlack;
       }
     });
     if (!read) return GenericError;
-    if (index == target) break;
-    if (frame.disposal == kGifDisposeBackground) {
-      for (int y = clip.top; y < clip.bottom; ++y) {
-        std::fill_n(pixel(clip.left, y), clipWidth, ARGB{0});
+    if (index == target) {
+      auto bitmap = std::make_unique<Bitmap>(width, height, PixelFormat32bppARGB);
+      const HeldPixels memory = bitmap->Memory();
+      for (int y = 0; y < height; ++y) {
+        std::memcpy(memory.scan0 + y * memory.stride, pixel(0, y),
+                    static_cast<std::size_t>(width) * sizeof(ARGB));
       }
+      composed = std::move(bitmap);
+    }
+    if (frame.disposal == kGifDisposeBackground) {
+      for (int y = clip.top; y < clip.bottom; ++y) std::fill_n(pixel(clip.left, y), clipWidth, 0u);
     } else if (restores) {
       for (int y = clip.top; y < clip.bottom; ++y) {
-        std::memcpy(pixel(clip.left, y), saved.data() + (y - clip.top) * clipWidth,
-                    clipWidth * sizeof(ARGB));
+        std::copy_n(saved.data() + (y - clip.top) * clipWidth, clipWidth, pixel(clip.left, y));
       }
     }
   }
-  composed = std::move(bitmap);
+  next_ = target + 1;
+  resumeAt_ = gif.Position();
   return Ok;
-}
-
-GpStatus LoadGifFrame(std::span<const std::uint8_t> file, UINT index,
-                      std::unique_ptr<Bitmap>& frame) {
-  try {
-    std::unique_ptr<Bitmap> composed;
-    if (const GpStatus status = ComposeFrame(file, index, composed); status != Ok) return status;
-    composed->Info().fileFlags = kGifFileFlags;
-    frame = std::move(composed);
-    return Ok;
-  } catch (const std::bad_alloc&) {
-    return OutOfMemory;
-  }
 }
 
 PropertyValue DelayProperty(const std::vector<std::int32_t>& delays) {
@@ -195,18 +221,22 @@ GpStatus DecodeGif(const DecodeRequest& request, std::unique_ptr<Bitmap>& decode
   if (const GpStatus status = Survey(request.file, survey); status != Ok) return status;
   const auto count = static_cast<UINT>(survey.delays.size());
   std::unique_ptr<Bitmap> bitmap;
-  const GpStatus status = count == 1 ? DecodeSingleFrame(request.file, bitmap)
-                                     : ComposeFrame(request.file, 0, bitmap);
-  if (status != Ok) return status;
+  std::unique_ptr<FrameSource> animation;
+  if (count == 1) {
+    if (const GpStatus status = DecodeSingleFrame(request.file, bitmap); status != Ok) {
+      return status;
+    }
+  } else {
+    animation = std::make_unique<GifAnimation>(
+        std::vector<std::uint8_t>(request.file.begin(), request.file.end()));
+    if (const GpStatus status = animation->Load(0, bitmap); status != Ok) return status;
+  }
   ImageInfo& info = bitmap->Info();
   info.rawFormat = ImageFormatGIF;
   info.fileFlags = kGifFileFlags;
   info.properties.push_back(DelayProperty(survey.delays));
   if (survey.loopCount) info.properties.push_back(LoopProperty(*survey.loopCount));
-  std::vector<std::uint8_t> kept;
-  if (count > 1) kept.assign(request.file.begin(), request.file.end());
-  info.frames = std::make_shared<const FrameSet>(FrameDimensionTime, count, std::move(kept),
-                                                 &LoadGifFrame);
+  info.frames = std::make_shared<const FrameSet>(FrameDimensionTime, count, std::move(animation));
   decoded = std::move(bitmap);
   return Ok;
 } catch (const std::bad_alloc&) {

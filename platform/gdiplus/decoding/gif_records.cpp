@@ -1,17 +1,16 @@
-#include "platform/gdiplus/decoding/gif_records_p.h"
-
 #include <algorithm>
 #include <cstring>
 
 #include "platform/gdiplus/codecs/codec_libraries.h"
+#include "platform/gdiplus/decoding/gif_records_p.h"
 #include "platform/gdiplus/decoding/size_limits_p.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
 
 bool IsGif(std::span<const std::uint8_t> file) {
-  return file.size() >= 6 && (std::memcmp(file.data(), "GIF87a", 6) == 0 ||
-                              std::memcmp(file.data(), "GIF89a", 6) == 0);
+  return file.size() >= 6 &&
+         (std::memcmp(file.data(), "GIF87a", 6) == 0 || std::memcmp(file.data(), "GIF89a", 6) == 0);
 }
 
 std::vector<ARGB> PaletteOf(const ColorMapObject* map) {
@@ -44,7 +43,7 @@ GifRecords::~GifRecords() {
   if (gif_ != nullptr) library_->closeRead(gif_, &error);
 }
 
-GpStatus GifRecords::Open(std::span<const std::uint8_t> file) {
+GpStatus GifRecords::Open(std::span<const std::uint8_t> file, std::size_t resumeAt) {
   if (!IsGif(file)) return UnknownImageFormat;
   library_ = Gif();
   if (library_ == nullptr) return GenericError;
@@ -52,6 +51,11 @@ GpStatus GifRecords::Open(std::span<const std::uint8_t> file) {
   int error = 0;
   gif_ = library_->openRead(&input_, &GifRecords::Read, &error);
   if (gif_ == nullptr) return error == D_GIF_ERR_NOT_ENOUGH_MEM ? OutOfMemory : GenericError;
+  // giflib reads no further than it needs: the screen and its colour table end here.
+  if (resumeAt != 0) {
+    if (resumeAt < input_.at || resumeAt > file.size()) return GenericError;
+    input_.at = resumeAt;
+  }
   return Ok;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // A GIF file's records through giflib, one frame after another: the logical screen, then each
 // frame's place, palette and graphic control block, then its rows or a skip past them.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,8 +40,9 @@ class GifRecords {
   GifRecords& operator=(const GifRecords&) = delete;
 
   // UnknownImageFormat when the bytes are no GIF; GenericError when the header is damaged or
-  // giflib cannot be opened. `file` must outlive this reader.
-  GpStatus Open(std::span<const std::uint8_t> file);
+  // giflib cannot be opened. `file` must outlive this reader. With `resumeAt` (a Position()
+  // of an earlier reader) the records are read from there on, after the screen.
+  GpStatus Open(std::span<const std::uint8_t> file, std::size_t resumeAt = 0);
   int ScreenWidth() const;
   int ScreenHeight() const;
   int BackgroundIndex() const;
@@ -53,6 +55,8 @@ class GifRecords {
   // Each row of the frame, interlaced or not, with its place counted from the frame's top.
   bool ReadRows(const GifFrame& frame, const std::function<void(int, const std::uint8_t*)>& row);
   bool SkipRows();
+  // Where the records after the last frame read or skipped begin.
+  std::size_t Position() const { return input_.at; }
 
   // From the NETSCAPE2.0 block seen so far; 0 repeats for ever.
   std::optional<int> LoopCount() const { return loopCount_; }

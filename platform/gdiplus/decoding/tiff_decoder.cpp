@@ -216,13 +216,13 @@ GpStatus ReadThroughRgba(const TiffLibrary& tiff, TIFF* handle, const PageFields
   char message[1024] = {};
   if (tiff.rgbaImageOk(handle, message) != 1) return GenericError;
   const PixelFormat format = page.extraCount > 0 ? PixelFormat32bppPARGB : PixelFormat32bppARGB;
-  auto bitmap = std::make_unique<Bitmap>(static_cast<int>(page.width),
-                                         static_cast<int>(page.height), format);
+  auto bitmap =
+      std::make_unique<Bitmap>(static_cast<int>(page.width), static_cast<int>(page.height), format);
   const HeldPixels memory = bitmap->Memory();
   // Rows of width*4 bytes, one after the other, as the RGBA reader writes them.
   auto* raster = reinterpret_cast<std::uint32_t*>(memory.scan0);
-  if (tiff.readRgbaImageOriented(handle, page.width, page.height, raster, ORIENTATION_TOPLEFT,
-                                 1) != 1) {
+  if (tiff.readRgbaImageOriented(handle, page.width, page.height, raster, ORIENTATION_TOPLEFT, 1) !=
+      1) {
     return GenericError;
   }
   // The reader's words hold R in the low byte; the bitmap's bytes are B, G, R, A.
@@ -302,6 +302,17 @@ GpStatus LoadTiffPage(std::span<const std::uint8_t> file, UINT index,
   }
 }
 
+class TiffPages final : public FrameSource {
+ public:
+  explicit TiffPages(std::vector<std::uint8_t> file) : file_(std::move(file)) {}
+  GpStatus Load(UINT index, std::unique_ptr<Bitmap>& page) override {
+    return LoadTiffPage(file_, index, page);
+  }
+
+ private:
+  std::vector<std::uint8_t> file_;
+};
+
 }  // namespace
 
 GpStatus DecodeTiff(const DecodeRequest& request, std::unique_ptr<Bitmap>& decoded) {
@@ -313,10 +324,13 @@ GpStatus DecodeTiff(const DecodeRequest& request, std::unique_ptr<Bitmap>& decod
     std::unique_ptr<Bitmap> bitmap;
     if (const GpStatus status = DecodePage(reader, bitmap); status != Ok) return status;
     AttachFileProperties(request.file, *bitmap);
-    std::vector<std::uint8_t> kept;
-    if (count > 1) kept.assign(request.file.begin(), request.file.end());
+    std::unique_ptr<FrameSource> pages;
+    if (count > 1) {
+      pages = std::make_unique<TiffPages>(
+          std::vector<std::uint8_t>(request.file.begin(), request.file.end()));
+    }
     bitmap->Info().frames = std::make_shared<const FrameSet>(
-        FrameDimensionPage, static_cast<UINT>(count), std::move(kept), &LoadTiffPage);
+        FrameDimensionPage, static_cast<UINT>(count), std::move(pages));
     decoded = std::move(bitmap);
     return Ok;
   } catch (const std::bad_alloc&) {

@@ -1,9 +1,9 @@
-#include "platform/gdiplus/decoding/tiff_reader_p.h"
-
 #include <algorithm>
 #include <cstdarg>
 #include <cstring>
 #include <memory>
+
+#include "platform/gdiplus/decoding/tiff_reader_p.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
@@ -16,8 +16,8 @@ TiffReader::Input& InputOf(thandle_t handle) { return *static_cast<TiffReader::I
 tmsize_t ReadInput(thandle_t handle, void* buffer, tmsize_t size) {
   TiffReader::Input& input = InputOf(handle);
   if (size <= 0 || input.at >= input.file.size()) return 0;
-  const auto count = std::min<std::uint64_t>(static_cast<std::uint64_t>(size),
-                                             input.file.size() - input.at);
+  const auto count =
+      std::min<std::uint64_t>(static_cast<std::uint64_t>(size), input.file.size() - input.at);
   std::memcpy(buffer, input.file.data() + input.at, count);
   input.at += count;
   return static_cast<tmsize_t>(count);
@@ -53,8 +53,9 @@ bool IsTiff(std::span<const std::uint8_t> file) {
   static constexpr std::uint8_t kMagics[][4] = {
       {'I', 'I', 42, 0}, {'M', 'M', 0, 42}, {'I', 'I', 43, 0}, {'M', 'M', 0, 43}};
   if (file.size() < 8) return false;
-  return std::any_of(std::begin(kMagics), std::end(kMagics),
-                     [&](const std::uint8_t* magic) { return std::memcmp(file.data(), magic, 4) == 0; });
+  return std::any_of(std::begin(kMagics), std::end(kMagics), [&](const std::uint8_t* magic) {
+    return std::memcmp(file.data(), magic, 4) == 0;
+  });
 }
 
 }  // namespace

@@ -138,13 +138,16 @@ TEST_F(FrameCallsTest, AMultiFrameGifSaveHoldsEveryAddedFrame) {
     std::size_t at = 0;
   } input{&copy};
   int error = 0;
-  GifFileType* gif = DGifOpen(&input, [](GifFileType* file, GifByteType* buffer, int size) {
-    auto* in = static_cast<Input*>(file->UserData);
-    const int n = std::min<int>(size, static_cast<int>(in->bytes->size() - in->at));
-    std::memcpy(buffer, in->bytes->data() + in->at, static_cast<std::size_t>(n));
-    in->at += static_cast<std::size_t>(n);
-    return n;
-  }, &error);
+  GifFileType* gif = DGifOpen(
+      &input,
+      [](GifFileType* file, GifByteType* buffer, int size) {
+        auto* in = static_cast<Input*>(file->UserData);
+        const int n = std::min<int>(size, static_cast<int>(in->bytes->size() - in->at));
+        std::memcpy(buffer, in->bytes->data() + in->at, static_cast<std::size_t>(n));
+        in->at += static_cast<std::size_t>(n);
+        return n;
+      },
+      &error);
   ASSERT_NE(gif, nullptr);
   ASSERT_EQ(DGifSlurp(gif), GIF_OK);
   EXPECT_EQ(gif->SWidth, 8);
@@ -206,8 +209,8 @@ Bytes FourFrames() {
   GifPlan plan{2, 1, {0xFF0000, 0x00FF00, 0x0000FF, 0xFFFFFF}};
   plan.loopCount = 2;
   for (std::uint8_t i = 0; i < 4; ++i) {
-    plan.frames.push_back({0, 0, 2, 1, {i, static_cast<std::uint8_t>(3 - i)}, {}, false, true,
-                           1, 10 * (i + 1), -1});
+    plan.frames.push_back(
+        {0, 0, 2, 1, {i, static_cast<std::uint8_t>(3 - i)}, {}, false, true, 1, 10 * (i + 1), -1});
   }
   return WriteGif(plan);
 }

@@ -14,8 +14,8 @@ struct GifFramePlan {
   int top = 0;
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> indices;  // width*height, rows from the top
-  std::vector<std::uint32_t> palette; // 0xRRGGBB; empty: the file's table
+  std::vector<std::uint8_t> indices;   // width*height, rows from the top
+  std::vector<std::uint32_t> palette;  // 0xRRGGBB; empty: the file's table
   bool interlaced = false;
   bool control = true;  // a graphic control block before the frame
   int disposal = 0;

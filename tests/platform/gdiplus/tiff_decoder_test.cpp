@@ -131,7 +131,8 @@ TEST(TiffDecoderTest, OtherLayoutsComeThroughTheRgbaReader) {
   std::vector<std::uint32_t> expected;
   for (int y = 0; y < 20; ++y) {
     for (int x = 0; x < 20; ++x) {
-      const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(x * 12), static_cast<std::uint8_t>(y * 12),
+      const std::uint8_t rgb[3] = {static_cast<std::uint8_t>(x * 12),
+                                   static_cast<std::uint8_t>(y * 12),
                                    static_cast<std::uint8_t>(x + y)};
       tiled.rows.insert(tiled.rows.end(), rgb, rgb + 3);
       expected.push_back(0xFF000000u | rgb[0] << 16 | rgb[1] << 8 | rgb[2]);
