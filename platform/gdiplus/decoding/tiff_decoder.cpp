@@ -219,10 +219,12 @@ GpStatus ReadThroughRgba(const TiffLibrary& tiff, TIFF* handle, const PageFields
   auto bitmap =
       std::make_unique<Bitmap>(static_cast<int>(page.width), static_cast<int>(page.height), format);
   const HeldPixels memory = bitmap->Memory();
-  // Rows of width*4 bytes, one after the other, as the RGBA reader writes them.
+  // Rows of width*4 bytes, one after the other, as the RGBA reader writes them. Asked for the
+  // page's own orientation, it turns nothing: the rows stay as stored, as on the direct path.
   auto* raster = reinterpret_cast<std::uint32_t*>(memory.scan0);
-  if (tiff.readRgbaImageOriented(handle, page.width, page.height, raster, ORIENTATION_TOPLEFT, 1) !=
-      1) {
+  std::uint16_t orientation = ORIENTATION_TOPLEFT;
+  tiff.getFieldDefaulted(handle, TIFFTAG_ORIENTATION, &orientation);
+  if (tiff.readRgbaImageOriented(handle, page.width, page.height, raster, orientation, 1) != 1) {
     return GenericError;
   }
   // The reader's words hold R in the low byte; the bitmap's bytes are B, G, R, A.

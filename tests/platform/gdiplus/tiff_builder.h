@@ -30,6 +30,7 @@ struct TiffPagePlan {
   bool separatePlanes = false;                  // 8-bit samples only
   std::optional<float> resolutionX, resolutionY;
   std::uint16_t resolutionUnit = RESUNIT_INCH;
+  std::uint16_t orientation = ORIENTATION_TOPLEFT;
 };
 
 inline std::size_t RowBytes(const TiffPagePlan& page) {
@@ -64,6 +65,9 @@ inline std::vector<std::uint8_t> WriteTiff(const std::vector<TiffPagePlan>& page
       TIFFSetField(tiff, TIFFTAG_RESOLUTIONUNIT, page.resolutionUnit);
     }
     if (pages.size() > 1) TIFFSetField(tiff, TIFFTAG_SUBFILETYPE, FILETYPE_PAGE);
+    if (page.orientation != ORIENTATION_TOPLEFT) {
+      TIFFSetField(tiff, TIFFTAG_ORIENTATION, page.orientation);
+    }
     const std::size_t rowBytes = RowBytes(page);
     if (page.tiled) {
       const std::uint32_t tile = 16;

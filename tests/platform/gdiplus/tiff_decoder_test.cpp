@@ -141,11 +141,17 @@ TEST(TiffDecoderTest, OtherLayoutsComeThroughTheRgbaReader) {
   tiled.tiled = true;
   planes.rows = tiled.rows;
   planes.separatePlanes = true;
-  for (const TiffPagePlan& page : {tiled, planes}) {
+  // The rows stay as stored whatever the orientation tag says, as on the direct path.
+  TiffPagePlan bottomUp = tiled;
+  bottomUp.orientation = ORIENTATION_BOTLEFT;
+  TiffPagePlan mirrored = planes;
+  mirrored.orientation = ORIENTATION_TOPRIGHT;
+  for (const TiffPagePlan& page : {tiled, planes, bottomUp, mirrored}) {
     std::unique_ptr<Bitmap> bitmap;
     ASSERT_EQ(Decode(DecodeTiff, WriteTiff({page}), bitmap), Ok);
     EXPECT_EQ(bitmap->PixelFormatCode(), PixelFormat32bppARGB);
-    EXPECT_EQ(Words(*bitmap), expected) << (page.tiled ? "tiled" : "planes");
+    EXPECT_EQ(Words(*bitmap), expected)
+        << (page.tiled ? "tiled" : "planes") << ", orientation " << page.orientation;
   }
   TiffPagePlan grey2{4, 1, 2, 1, PHOTOMETRIC_MINISBLACK, {}, {0b00011011}};
   std::unique_ptr<Bitmap> bitmap;
