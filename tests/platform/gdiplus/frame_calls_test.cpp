@@ -180,6 +180,40 @@ TEST_F(FrameCallsTest, AMultiFrameGifSaveHoldsEveryAddedFrame) {
   for (GpBitmap* bitmap : {first, second, smaller, larger}) GdipDisposeImage(AsImage(bitmap));
 }
 
+TEST_F(FrameCallsTest, AMultiPageTiffSaveReadsBackPageByPage) {
+  GpBitmap* colour = Painted(3, 2, [](int x, int y) { return 0xFF000000u | x * 0x40 << 16 | y; });
+  GpBitmap* seeThrough = Painted(2, 2, [](int x, int) { return x ? 0x80FF0000u : 0xFF00FF00u; });
+  GpBitmap* bilevel = Painted(9, 1, [](int x, int) { return x % 3 ? 0xFFFFFFFFu : 0xFF000000u; });
+  const SaveFlag start(EncoderValueMultiFrame), page(EncoderValueFrameDimensionPage),
+      flush(EncoderValueFlush);
+  UINT32 fax = EncoderValueCompressionCCITT4;
+  EncoderParameters faxPage{1, {{EncoderCompression, 1, EncoderParameterValueTypeLong, &fax}}};
+  VectorStream stream;
+  ASSERT_EQ(GdipSaveImageToStream(AsImage(colour), &stream, &kTiffEncoder, &start), Ok);
+  ASSERT_EQ(GdipSaveAddImage(AsImage(colour), AsImage(seeThrough), &page), Ok);
+  ASSERT_EQ(GdipSaveAddImage(AsImage(colour), AsImage(bilevel), &faxPage), Ok);
+  ASSERT_EQ(GdipSaveAdd(AsImage(colour), &flush), Ok);
+
+  std::unique_ptr<Bitmap> decoded;
+  ASSERT_EQ(DecodeTiff(DecodeRequest{stream.bytes, false}, decoded), Ok);
+  ASSERT_EQ(FrameCountOf(*decoded), 3u);
+  EXPECT_EQ(FrameDimensionOf(*decoded), FrameDimensionPage);
+  EXPECT_EQ(decoded->PixelFormatCode(), PixelFormat32bppARGB) << "what the save wrote: RGBA";
+  EXPECT_EQ(Words(*decoded), PixelsOf(colour));
+
+  ASSERT_EQ(SelectFrame(*decoded, FrameDimensionPage, 1), Ok);
+  EXPECT_EQ(decoded->PixelFormatCode(), PixelFormat32bppARGB);
+  EXPECT_EQ(Words(*decoded), PixelsOf(seeThrough));
+
+  ASSERT_EQ(SelectFrame(*decoded, FrameDimensionPage, 2), Ok);
+  EXPECT_EQ(decoded->PixelFormatCode(), PixelFormat1bppIndexed);
+  EXPECT_EQ(decoded->Width(), 9);
+  const HeldPixels bits = decoded->Memory();
+  EXPECT_EQ(bits.scan0[0], 0b01101101);
+  EXPECT_EQ(bits.scan0[1] & 0x80, 0x80);
+  for (GpBitmap* bitmap : {colour, seeThrough, bilevel}) GdipDisposeImage(AsImage(bitmap));
+}
+
 TEST_F(FrameCallsTest, ATiffSaveTakesNoFramesInTime) {
   GpBitmap* bitmap = MakeBitmap(3, 3);
   const SaveFlag start(EncoderValueMultiFrame), time(EncoderValueFrameDimensionTime);
