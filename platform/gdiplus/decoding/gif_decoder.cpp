@@ -24,8 +24,6 @@ constexpr ARGB kOpaqueBlack = 0xFF000000u;
 
 // The screen and what every frame's header says, without decoding their pixels.
 struct GifSurvey {
-  int width = 0;
-  int height = 0;
   std::vector<std::int32_t> delays;
   std::optional<int> loopCount;
 };
@@ -41,8 +39,6 @@ GpStatus OpenScreen(GifRecords& gif, std::span<const std::uint8_t> file, std::si
 GpStatus Survey(std::span<const std::uint8_t> file, GifSurvey& survey) {
   GifRecords gif;
   if (const GpStatus status = OpenScreen(gif, file); status != Ok) return status;
-  survey.width = gif.ScreenWidth();
-  survey.height = gif.ScreenHeight();
   GifFrame frame;
   while (gif.NextFrame(frame) && gif.SkipRows()) survey.delays.push_back(frame.delay);
   if (survey.delays.empty()) return GenericError;
@@ -53,6 +49,8 @@ GpStatus Survey(std::span<const std::uint8_t> file, GifSurvey& survey) {
 // The part of a frame on the screen, in screen coordinates.
 struct Clip {
   int left, top, right, bottom;
+  // Whether row `y` of the screen has some of the frame.
+  bool Shows(int y) const { return y >= top && y < bottom && left < right; }
 };
 
 Clip ClipOf(const GifFrame& frame, int width, int height) {
@@ -80,7 +78,7 @@ GpStatus DecodeSingleFrame(std::span<const std::uint8_t> file, std::unique_ptr<B
   const Clip clip = ClipOf(frame, memory.width, memory.height);
   const bool read = gif.ReadRows(frame, [&](int row, const std::uint8_t* indices) {
     const int y = frame.top + row;
-    if (y < clip.top || y >= clip.bottom) return;
+    if (!clip.Shows(y)) return;
     std::memcpy(memory.scan0 + y * memory.stride + clip.left, indices + (clip.left - frame.left),
                 static_cast<std::size_t>(clip.right - clip.left));
   });
@@ -166,7 +164,7 @@ GpStatus GifAnimation::Compose(UINT target, std::unique_ptr<Bitmap>& composed) {
     }
     const bool read = gif.ReadRows(frame, [&](int row, const std::uint8_t* indices) {
       const int y = frame.top + row;
-      if (y < clip.top || y >= clip.bottom) return;
+      if (!clip.Shows(y)) return;
       ARGB* out = pixel(clip.left, y);
       const std::uint8_t* in = indices + (clip.left - frame.left);
       for (std::size_t x = 0; x < clipWidth; ++x) {
