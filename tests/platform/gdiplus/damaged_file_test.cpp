@@ -48,6 +48,7 @@ TEST(DamagedFileTest, Gif) {
       {"gif_truncated_second_frame.gif", Ok, 1},
       {"gif_unknown_record_after_frame.gif", Ok, 1},
       {"gif_frame_outside_screen.gif", Ok, 1},
+      {"gif_frame_right_of_screen.gif", Ok, 1},
       {"gif_index_past_palette.gif", Ok, 1},
   };
   for (const DamagedCase& c : cases) Check(DecodeGif, c);
