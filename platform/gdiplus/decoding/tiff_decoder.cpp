@@ -21,7 +21,7 @@
 namespace vantrel::platform::gdiplus {
 namespace {
 
-constexpr double kCentimetresPerInch = 2.54;
+constexpr float kCentimetresPerInch = 2.54f;
 
 struct PageFields {
   std::uint32_t width = 0;
@@ -265,10 +265,12 @@ void ReadResolution(const TiffLibrary& tiff, TIFF* handle, ImageInfo& info) {
   }
   tiff.getFieldDefaulted(handle, TIFFTAG_RESOLUTIONUNIT, &unit);
   if (unit != RESUNIT_INCH && unit != RESUNIT_CENTIMETER) return;
+  const float scale = unit == RESUNIT_CENTIMETER ? kCentimetresPerInch : 1;
+  x *= scale;
+  y *= scale;
   if (!(x > 0 && y > 0 && std::isfinite(x) && std::isfinite(y))) return;
-  const double scale = unit == RESUNIT_CENTIMETER ? kCentimetresPerInch : 1;
-  info.dpiX = static_cast<REAL>(x * scale);
-  info.dpiY = static_cast<REAL>(y * scale);
+  info.dpiX = x;
+  info.dpiY = y;
   info.fileFlags |= ImageFlagsHasRealDPI;
 }
 
