@@ -16,7 +16,23 @@ bool BindTiff(void* library, TiffLibrary& tiff) {
          BindCall(library, "TIFFDefaultStripSize", tiff.defaultStripSize) &&
          BindCall(library, "TIFFScanlineSize", tiff.scanlineSize) &&
          BindCall(library, "TIFFWriteScanline", tiff.writeScanline) &&
-         BindCall(library, "TIFFWriteDirectory", tiff.writeDirectory);
+         BindCall(library, "TIFFWriteDirectory", tiff.writeDirectory) &&
+         BindCall(library, "TIFFClientOpenExt", tiff.clientOpenExt) &&
+         BindCall(library, "TIFFOpenOptionsAlloc", tiff.optionsAlloc) &&
+         BindCall(library, "TIFFOpenOptionsFree", tiff.optionsFree) &&
+         BindCall(library, "TIFFOpenOptionsSetMaxSingleMemAlloc",
+                  tiff.optionsSetMaxSingleMemAlloc) &&
+         BindCall(library, "TIFFOpenOptionsSetErrorHandlerExtR", tiff.optionsSetErrorHandler) &&
+         BindCall(library, "TIFFOpenOptionsSetWarningHandlerExtR",
+                  tiff.optionsSetWarningHandler) &&
+         BindCall(library, "TIFFGetField", tiff.getField) &&
+         BindCall(library, "TIFFGetFieldDefaulted", tiff.getFieldDefaulted) &&
+         BindCall(library, "TIFFNumberOfDirectories", tiff.numberOfDirectories) &&
+         BindCall(library, "TIFFSetDirectory", tiff.setDirectory) &&
+         BindCall(library, "TIFFIsTiled", tiff.isTiled) &&
+         BindCall(library, "TIFFReadScanline", tiff.readScanline) &&
+         BindCall(library, "TIFFRGBAImageOK", tiff.rgbaImageOk) &&
+         BindCall(library, "TIFFReadRGBAImageOriented", tiff.readRgbaImageOriented);
 }
 
 bool BindJpeg(void* library, JpegLibrary& jpeg) {
@@ -40,7 +56,20 @@ bool BindGif(void* library, GifLibrary& gif) {
          BindCall(library, "EGifPutExtension", gif.putExtension) &&
          BindCall(library, "EGifPutImageDesc", gif.putImage) &&
          BindCall(library, "EGifPutLine", gif.putLine) &&
-         BindCall(library, "EGifCloseFile", gif.close);
+         BindCall(library, "EGifCloseFile", gif.close) &&
+         BindCall(library, "EGifPutExtensionLeader", gif.putExtensionLeader) &&
+         BindCall(library, "EGifPutExtensionBlock", gif.putExtensionBlock) &&
+         BindCall(library, "EGifPutExtensionTrailer", gif.putExtensionTrailer) &&
+         BindCall(library, "DGifOpen", gif.openRead) &&
+         BindCall(library, "DGifGetRecordType", gif.getRecordType) &&
+         BindCall(library, "DGifGetImageDesc", gif.getImageDesc) &&
+         BindCall(library, "DGifGetLine", gif.getLine) &&
+         BindCall(library, "DGifGetExtension", gif.getExtension) &&
+         BindCall(library, "DGifGetExtensionNext", gif.getExtensionNext) &&
+         BindCall(library, "DGifGetCode", gif.getCode) &&
+         BindCall(library, "DGifGetCodeNext", gif.getCodeNext) &&
+         BindCall(library, "DGifExtensionToGCB", gif.extensionToControl) &&
+         BindCall(library, "DGifCloseFile", gif.closeRead);
 }
 
 template <typename Table>

@@ -20,6 +20,21 @@ struct TiffLibrary {
   decltype(&TIFFScanlineSize) scanlineSize;
   decltype(&TIFFWriteScanline) writeScanline;
   decltype(&TIFFWriteDirectory) writeDirectory;
+  // Reading.
+  decltype(&TIFFClientOpenExt) clientOpenExt;
+  decltype(&TIFFOpenOptionsAlloc) optionsAlloc;
+  decltype(&TIFFOpenOptionsFree) optionsFree;
+  decltype(&TIFFOpenOptionsSetMaxSingleMemAlloc) optionsSetMaxSingleMemAlloc;
+  decltype(&TIFFOpenOptionsSetErrorHandlerExtR) optionsSetErrorHandler;
+  decltype(&TIFFOpenOptionsSetWarningHandlerExtR) optionsSetWarningHandler;
+  decltype(&TIFFGetField) getField;
+  decltype(&TIFFGetFieldDefaulted) getFieldDefaulted;
+  decltype(&TIFFNumberOfDirectories) numberOfDirectories;
+  decltype(&TIFFSetDirectory) setDirectory;
+  decltype(&TIFFIsTiled) isTiled;
+  decltype(&TIFFReadScanline) readScanline;
+  decltype(&TIFFRGBAImageOK) rgbaImageOk;
+  decltype(&TIFFReadRGBAImageOriented) readRgbaImageOriented;
 };
 
 struct JpegLibrary {
@@ -44,6 +59,21 @@ struct GifLibrary {
   decltype(&EGifPutImageDesc) putImage;
   decltype(&EGifPutLine) putLine;
   decltype(&EGifCloseFile) close;
+  // Animations.
+  decltype(&EGifPutExtensionLeader) putExtensionLeader;
+  decltype(&EGifPutExtensionBlock) putExtensionBlock;
+  decltype(&EGifPutExtensionTrailer) putExtensionTrailer;
+  // Reading.
+  decltype(&DGifOpen) openRead;
+  decltype(&DGifGetRecordType) getRecordType;
+  decltype(&DGifGetImageDesc) getImageDesc;
+  decltype(&DGifGetLine) getLine;
+  decltype(&DGifGetExtension) getExtension;
+  decltype(&DGifGetExtensionNext) getExtensionNext;
+  decltype(&DGifGetCode) getCode;
+  decltype(&DGifGetCodeNext) getCodeNext;
+  decltype(&DGifExtensionToGCB) extensionToControl;
+  decltype(&DGifCloseFile) closeRead;
 };
 
 const TiffLibrary* Tiff();

@@ -24,6 +24,8 @@ std::vector<ParameterOffer> OffersOf(EncoderKind kind) {
                 EncoderValueCompressionNone}},
               {EncoderColorDepth, EncoderParameterValueTypeLong, {1, 8, 24, 32}},
               {EncoderSaveFlag, EncoderParameterValueTypeLong, {EncoderValueMultiFrame}}};
+    case EncoderKind::Gif:
+      return {{EncoderSaveFlag, EncoderParameterValueTypeLong, {EncoderValueMultiFrame}}};
     default:
       return {};
   }
@@ -45,7 +47,8 @@ bool IsCompression(std::uint32_t value) {
 
 bool IsSaveFlag(std::uint32_t value) {
   return value == EncoderValueMultiFrame || value == EncoderValueLastFrame ||
-         value == EncoderValueFlush || value == EncoderValueFrameDimensionPage;
+         value == EncoderValueFlush || value == EncoderValueFrameDimensionPage ||
+         value == EncoderValueFrameDimensionTime;
 }
 
 }  // namespace
@@ -69,7 +72,7 @@ GpStatus ReadEncoderOptions(EncoderKind kind, const EncoderParameters* parameter
       if (*value != 1 && *value != 8 && *value != 24 && *value != 32) return InvalidParameter;
       options.colourDepth = static_cast<int>(*value);
     } else if (parameter.Guid == EncoderSaveFlag) {
-      // Only TIFF holds pages; the flag is meaningless but harmless for the other encoders.
+      // Only TIFF and GIF hold many images; the flag is meaningless but harmless for the others.
       if (!IsSaveFlag(*value)) return InvalidParameter;
       options.saveFlag = static_cast<EncoderValue>(*value);
     } else {

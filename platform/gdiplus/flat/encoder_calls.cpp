@@ -23,9 +23,9 @@ GpStatus SaveBitmap(Bitmap& bitmap, SaveTarget target, const CLSID* encoder,
   }
   if (bitmap.Lock()) return WrongState;
   const PixelView& pixels = bitmap.Pixels();
-  if (codec->kind == EncoderKind::Tiff && options.saveFlag == EncoderValueMultiFrame) {
-    auto save = std::make_unique<MultiPageSave>(std::move(target), options);
-    const GpStatus status = save->AddPage(pixels, EncoderOptions{});
+  if (SavesManyImages(codec->kind) && options.saveFlag == EncoderValueMultiFrame) {
+    auto save = std::make_unique<MultiPageSave>(codec->kind, std::move(target), options);
+    const GpStatus status = save->AddPage(pixels, EncoderOptions{}, bitmap.Info());
     if (status == Ok) bitmap.PageSave() = std::move(save);
     return status;
   }
@@ -38,6 +38,11 @@ GpStatus SaveBitmap(Bitmap& bitmap, SaveTarget target, const CLSID* encoder,
     return status;
   }
   return target.Deliver(encoded);
+}
+
+// The parameters of a GdipSaveAdd are read as the encoder of the save in progress reads them.
+EncoderKind SaveKindOf(Bitmap& bitmap) {
+  return bitmap.PageSave() ? bitmap.PageSave()->Kind() : EncoderKind::Tiff;
 }
 
 }  // namespace
@@ -79,7 +84,7 @@ GpStatus GdipSaveAdd(GpImage* image, const EncoderParameters* parameters) {
     Bitmap* bitmap = objects.Find<Bitmap>(HandleOf(image));
     if (bitmap == nullptr || parameters == nullptr) return InvalidParameter;
     EncoderOptions options;
-    if (const GpStatus status = ReadEncoderOptions(EncoderKind::Tiff, parameters, options);
+    if (const GpStatus status = ReadEncoderOptions(SaveKindOf(*bitmap), parameters, options);
         status != Ok) {
       return status;
     }
@@ -88,9 +93,9 @@ GpStatus GdipSaveAdd(GpImage* image, const EncoderParameters* parameters) {
       bitmap->PageSave().reset();
       return Ok;
     }
-    if (options.saveFlag != EncoderValueFrameDimensionPage) return InvalidParameter;
+    if (options.saveFlag != bitmap->PageSave()->AddFlag()) return InvalidParameter;
     if (bitmap->Lock()) return WrongState;
-    return bitmap->PageSave()->AddPage(bitmap->Pixels(), options);
+    return bitmap->PageSave()->AddPage(bitmap->Pixels(), options, bitmap->Info());
   });
 }
 
@@ -100,16 +105,16 @@ GpStatus GdipSaveAddImage(GpImage* image, GpImage* newImage, const EncoderParame
     Bitmap* page = objects.Find<Bitmap>(HandleOf(newImage));
     if (bitmap == nullptr || page == nullptr || parameters == nullptr) return InvalidParameter;
     EncoderOptions options;
-    if (const GpStatus status = ReadEncoderOptions(EncoderKind::Tiff, parameters, options);
+    if (const GpStatus status = ReadEncoderOptions(SaveKindOf(*bitmap), parameters, options);
         status != Ok) {
       return status;
     }
     if (!bitmap->PageSave()) return WrongState;
-    if (options.saveFlag && options.saveFlag != EncoderValueFrameDimensionPage) {
+    if (options.saveFlag && options.saveFlag != bitmap->PageSave()->AddFlag()) {
       return InvalidParameter;
     }
     if (page->Lock()) return WrongState;
-    return bitmap->PageSave()->AddPage(page->Pixels(), options);
+    return bitmap->PageSave()->AddPage(page->Pixels(), options, page->Info());
   });
 }
 

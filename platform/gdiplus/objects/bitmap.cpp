@@ -57,6 +57,20 @@ HeldPixels Bitmap::Memory() {
   return {view_.scan0, view_.width, view_.height, view_.stride, pixelFormat_};
 }
 
+void Bitmap::TakeFrame(Bitmap& frame) {
+  pending_.clear();
+  owned_ = std::move(frame.owned_);
+  view_ = frame.view_;
+  frame.view_ = {};
+  pixelFormat_ = frame.pixelFormat_;
+  drawable_ = frame.drawable_;
+  info_.palette = std::move(frame.info_.palette);
+  info_.paletteFlags = frame.info_.paletteFlags;
+  info_.dpiX = frame.info_.dpiX;
+  info_.dpiY = frame.info_.dpiY;
+  info_.fileFlags = frame.info_.fileFlags;
+}
+
 void Bitmap::Record(FillRequest request) {
   if (request.rectCount == 0) return;
   pending_.push_back(std::move(request));

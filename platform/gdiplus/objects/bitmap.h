@@ -91,6 +91,10 @@ class Bitmap {
   void DropPending() { pending_.clear(); }
   bool HasPending() const { return !pending_.empty(); }
 
+  // Another frame of the same file becomes this bitmap: `frame`'s memory (which it owns), pixel
+  // format, palette, resolution and file flags; what was recorded here is dropped.
+  void TakeFrame(Bitmap& frame);
+
   std::optional<BitmapLock>& Lock() { return lock_; }
   std::unique_ptr<MultiPageSave>& PageSave() { return pageSave_; }
 

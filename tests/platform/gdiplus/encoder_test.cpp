@@ -155,6 +155,7 @@ TEST_F(EncoderTest, ParameterListsOfferQualityForJpegAndPageOptionsForTiff) {
   const Row rows[] = {
       {__LINE__, EncoderClsidJPEG, {EncoderQuality}},
       {__LINE__, EncoderClsidTIFF, {EncoderCompression, EncoderColorDepth, EncoderSaveFlag}},
+      {__LINE__, EncoderClsidGIF, {EncoderSaveFlag}},
       {__LINE__, EncoderClsidPNG, {}},
       {__LINE__, EncoderClsidBMP, {}},
   };
