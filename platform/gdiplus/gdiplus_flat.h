@@ -512,3 +512,6 @@ extern "C" {
 }  // extern "C"
 
 }  // namespace vantrel::platform::gdiplus
+
+// The effects' parameter records.
+#include "platform/gdiplus/gdiplus_effects.h"
