@@ -1,4 +1,5 @@
 // Red-eye correction keeps its areas but cannot be applied: there is no red-eye detection here.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -36,9 +37,12 @@ class RedEyeCorrectionEffect final : public EffectAlgorithm {
   void GetParameters(void* record) const override {
     auto* bytes = static_cast<std::uint8_t*>(record);
     RECT* areas = reinterpret_cast<RECT*>(bytes + sizeof(RedEyeCorrectionParams));
-    const RedEyeCorrectionParams params{static_cast<UINT>(areas_.size()),
-                                        areas_.empty() ? nullptr : areas};
-    std::memcpy(bytes, &params, sizeof params);
+    // Field by field, so that the record's padding reads as zeros.
+    std::memset(bytes, 0, sizeof(RedEyeCorrectionParams));
+    const UINT count = static_cast<UINT>(areas_.size());
+    RECT* const first = areas_.empty() ? nullptr : areas;
+    std::memcpy(bytes + offsetof(RedEyeCorrectionParams, numberOfAreas), &count, sizeof count);
+    std::memcpy(bytes + offsetof(RedEyeCorrectionParams, areas), &first, sizeof first);
     if (!areas_.empty()) std::memcpy(areas, areas_.data(), areas_.size() * sizeof(RECT));
   }
 
