@@ -1,7 +1,5 @@
 #include "platform/gdiplus/effects/channel_tables.h"
 
-#include <cmath>
-
 namespace vantrel::platform::gdiplus {
 
 ChannelTables ChannelTables::Identity() {
@@ -25,12 +23,6 @@ void ChannelTables::Apply(ArgbImage& image) const {
     pixel = ARGB{a[pixel >> 24]} << 24 | ARGB{r[(pixel >> 16) & 0xFF]} << 16 |
             ARGB{g[(pixel >> 8) & 0xFF]} << 8 | b[pixel & 0xFF];
   }
-}
-
-std::uint8_t ToChannel(double value) {
-  if (!(value > 0)) return 0;
-  if (value >= 255) return 255;
-  return static_cast<std::uint8_t>(std::lround(value));
 }
 
 }  // namespace vantrel::platform::gdiplus

@@ -21,7 +21,11 @@ struct ChannelTables {
   void Apply(ArgbImage& image) const;
 };
 
-// A value 0-255 worked out in reals, rounded to the nearest and kept within 0-255.
-std::uint8_t ToChannel(double value);
+// A value 0-255 worked out in reals, rounded to the nearest (halves up) and kept within 0-255.
+inline std::uint8_t ToChannel(double value) {
+  if (!(value > 0)) return 0;
+  if (value >= 255) return 255;
+  return static_cast<std::uint8_t>(value + 0.5);
+}
 
 }  // namespace vantrel::platform::gdiplus
