@@ -489,7 +489,9 @@ TEST_F(EffectApplyTest, PointEffectsHandOutTheTablesTheyApplied) {
                    tables[BlueOf(p)]);
       }
       EXPECT_EQ(result.pixels, looked.pixels);
-      if (row.guid == ColorLUTEffectGuid) EXPECT_EQ(Bytes(tables, tables + 1024), row.record);
+      if (row.guid == ColorLUTEffectGuid) {
+        EXPECT_EQ(Bytes(tables, tables + 1024), row.record);
+      }
       GdipFree(aux);
     }
     // Without asking, nothing is handed out, whatever the pointers held.
