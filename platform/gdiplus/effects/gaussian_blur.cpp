@@ -83,46 +83,50 @@ PremultipliedPlane BlurRows(const PremultipliedPlane& input, const std::vector<f
         std::fill_n(target, 4, 0.0f);
       }
     }
+    // Channel i of output pixel x is the sum over k of kernel[k] times value 4 (x + k) + i of
+    // the padded row: one multiply-add over the whole row per kernel entry.
     float* outRow = out.values.data() + static_cast<std::size_t>(y) * outWidth * 4;
-    for (int x = 0; x < outWidth; ++x) {
-      float b = 0, g = 0, r = 0, a = 0;
-      const float* source = padded.data() + static_cast<std::size_t>(x) * 4;
-      for (std::size_t k = 0; k < kernel.size(); ++k, source += 4) {
-        const float weight = kernel[k];
-        b += weight * source[0];
-        g += weight * source[1];
-        r += weight * source[2];
-        a += weight * source[3];
-      }
-      float* target = outRow + static_cast<std::size_t>(x) * 4;
-      target[0] = b;
-      target[1] = g;
-      target[2] = r;
-      target[3] = a;
+    const std::size_t rowValues = static_cast<std::size_t>(outWidth) * 4;
+    for (std::size_t k = 0; k < kernel.size(); ++k) {
+      const float weight = kernel[k];
+      const float* source = padded.data() + k * 4;
+      for (std::size_t i = 0; i < rowValues; ++i) outRow[i] += weight * source[i];
     }
   }
   return out;
 }
 
-// Along columns: w x h into w x h + 2 margin, a whole row at a time.
+// Along columns: w x h into w x h + 2 margin, a stretch of a row at a time so that its sums
+// stay in cache while the kernel's rows go by.
 PremultipliedPlane BlurColumns(const PremultipliedPlane& input, const std::vector<float>& kernel,
                                BeyondEdge beyond, int margin) {
+  constexpr std::size_t kStretch = 512;
   const int reach = static_cast<int>(kernel.size() / 2);
   const std::size_t rowValues = static_cast<std::size_t>(input.width) * 4;
   const int outHeight = input.height + 2 * margin;
   PremultipliedPlane out{input.width, outHeight, {}};
-  out.values.assign(rowValues * outHeight, 0.0f);
+  out.values.resize(rowValues * outHeight);
+  std::vector<const float*> rows(kernel.size());
+  float sums[kStretch];
   for (int y = 0; y < outHeight; ++y) {
-    float* target = out.values.data() + rowValues * y;
     for (int k = -reach; k <= reach; ++k) {
       int sourceY = y - margin + k;
       if (sourceY < 0 || sourceY >= input.height) {
-        if (beyond == BeyondEdge::Transparent) continue;
-        sourceY = std::clamp(sourceY, 0, input.height - 1);
+        sourceY = beyond == BeyondEdge::Transparent ? -1 : std::clamp(sourceY, 0, input.height - 1);
       }
-      const float weight = kernel[k + reach];
-      const float* source = input.values.data() + rowValues * sourceY;
-      for (std::size_t i = 0; i < rowValues; ++i) target[i] += weight * source[i];
+      rows[k + reach] = sourceY < 0 ? nullptr : input.values.data() + rowValues * sourceY;
+    }
+    float* target = out.values.data() + rowValues * y;
+    for (std::size_t start = 0; start < rowValues; start += kStretch) {
+      const std::size_t length = std::min(kStretch, rowValues - start);
+      std::fill_n(sums, length, 0.0f);
+      for (std::size_t k = 0; k < kernel.size(); ++k) {
+        if (rows[k] == nullptr) continue;
+        const float weight = kernel[k];
+        const float* source = rows[k] + start;
+        for (std::size_t i = 0; i < length; ++i) sums[i] += weight * source[i];
+      }
+      std::copy_n(sums, length, target + start);
     }
   }
   return out;
