@@ -516,3 +516,6 @@ extern "C" {
 }  // extern "C"
 
 }  // namespace vantrel::platform::gdiplus
+
+// The effects' parameter records.
+#include "platform/gdiplus/gdiplus_effects.h"

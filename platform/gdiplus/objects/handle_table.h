@@ -6,6 +6,7 @@
 #include <variant>
 #include <vector>
 
+#include "platform/gdiplus/effects/effect.h"
 #include "platform/gdiplus/gdiplus_flat.h"
 #include "platform/gdiplus/objects/bitmap.h"
 #include "platform/gdiplus/objects/graphics_context.h"
@@ -16,7 +17,7 @@
 namespace vantrel::platform::gdiplus {
 
 using Object =
-    std::variant<std::unique_ptr<Bitmap>, GraphicsContext, SolidBrush, Path, Matrix, Pen>;
+    std::variant<std::unique_ptr<Bitmap>, GraphicsContext, SolidBrush, Path, Matrix, Pen, Effect>;
 
 class HandleTable {
  public:
