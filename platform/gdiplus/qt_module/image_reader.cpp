@@ -1,0 +1,110 @@
+// BMP and ICO files through Qt's image readers. The picture's size is checked before Qt makes
+// its pixels, so a header that claims a huge picture costs nothing.
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QImageReader>
+#include <cstring>
+#include <vector>
+
+#include "platform/gdiplus/gdiplus_flat.h"
+#include "platform/gdiplus/qt_module/module_functions_p.h"
+
+namespace vantrel::platform::gdiplus::qt_module {
+namespace {
+
+bool SizeAllowed(const QSize& size, std::int64_t maxSide, std::int64_t maxPixels) {
+  return size.width() >= 1 && size.height() >= 1 && size.width() <= maxSide &&
+         size.height() <= maxSide && std::int64_t{size.width()} * size.height() <= maxPixels;
+}
+
+// The index of the largest picture of an icon file, or -1 when it has none.
+int LargestPicture(QImageReader& reader) {
+  int best = -1;
+  std::int64_t bestArea = 0;
+  const int count = reader.imageCount();
+  for (int i = 0; i < count; ++i) {
+    if (!reader.jumpToImage(i)) break;
+    const QSize size = reader.size();
+    const std::int64_t area = std::int64_t{size.width()} * size.height();
+    if (area > bestArea) {
+      best = i;
+      bestArea = area;
+    }
+  }
+  return best;
+}
+
+// Layouts the library takes; anything else Qt made is widened to 32 bits.
+QImage Normalised(QImage image, bool icon) {
+  if (icon) return image.convertToFormat(QImage::Format_ARGB32);
+  switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_Indexed8:
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+      return image;
+    case QImage::Format_MonoLSB:
+      return image.convertToFormat(QImage::Format_Mono);
+    default:
+      return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                           : QImage::Format_RGB32);
+  }
+}
+
+std::int32_t LayoutOf(QImage::Format format) {
+  switch (format) {
+    case QImage::Format_Mono: return VANTREL_QT_DECODED_MONO;
+    case QImage::Format_Indexed8: return VANTREL_QT_DECODED_INDEXED8;
+    case QImage::Format_RGB32: return VANTREL_QT_DECODED_RGB32;
+    default: return VANTREL_QT_DECODED_ARGB32;
+  }
+}
+
+}  // namespace
+
+std::int32_t ReadImage(const std::uint8_t* file, std::size_t size, const char* format,
+                       std::int64_t maxSide, std::int64_t maxPixels, VantrelQtTakeDecoded take,
+                       void* context) {
+  if (file == nullptr || format == nullptr || take == nullptr) return GenericError;
+  if (size > static_cast<std::size_t>(INT32_MAX)) return OutOfMemory;
+  return Guarded([&]() -> std::int32_t {
+    const bool icon = std::strcmp(format, "ico") == 0;
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(file), static_cast<qsizetype>(size));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, icon ? "ico" : "bmp");
+    reader.setAutoTransform(false);
+    if (icon) {
+      const int largest = LargestPicture(reader);
+      if (largest < 0 || !reader.jumpToImage(largest)) return InvalidParameter;
+    }
+    const QSize claimed = reader.size();
+    if (claimed.isValid() && !SizeAllowed(claimed, maxSide, maxPixels)) return OutOfMemory;
+    QImage image;
+    if (!reader.read(&image) || image.isNull()) {
+      return reader.error() == QImageReader::InvalidDataError ||
+                     reader.error() == QImageReader::UnsupportedFormatError ||
+                     !claimed.isValid() || SizeAllowed(claimed, maxSide, maxPixels)
+                 ? InvalidParameter
+                 : OutOfMemory;
+    }
+    if (!SizeAllowed(image.size(), maxSide, maxPixels)) return OutOfMemory;
+    image = Normalised(std::move(image), icon);
+    if (image.isNull()) return OutOfMemory;
+    const QList<QRgb> table = image.colorTable();
+    const std::vector<std::uint32_t> palette(table.begin(), table.end());
+    const VantrelQtDecoded decoded{image.constBits(),
+                                   image.width(),
+                                   image.height(),
+                                   static_cast<std::ptrdiff_t>(image.bytesPerLine()),
+                                   LayoutOf(image.format()),
+                                   palette.data(),
+                                   palette.size()};
+    return take(context, &decoded);
+  });
+}
+
+}  // namespace vantrel::platform::gdiplus::qt_module
