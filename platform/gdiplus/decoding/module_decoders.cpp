@@ -20,7 +20,12 @@ std::uint32_t LittleEndian(std::span<const std::uint8_t> file, std::size_t at, i
 }
 
 struct BmpHeader {
+  bool known = false;
+  std::int64_t width = 0;
+  std::int64_t height = 0;
   int bitCount = 0;
+  std::uint32_t compression = 0;
+  std::uint32_t pixelOffset = 0;
   std::int32_t dotsPerMetreX = 0;
   std::int32_t dotsPerMetreY = 0;
 };
@@ -28,15 +33,42 @@ struct BmpHeader {
 BmpHeader ReadBmpHeader(std::span<const std::uint8_t> file) {
   BmpHeader header;
   if (file.size() < 18) return header;
+  header.pixelOffset = LittleEndian(file, 10, 4);
   const std::uint32_t infoSize = LittleEndian(file, 14, 4);
   if (infoSize == 12 && file.size() >= 26) {
+    header.known = true;
+    header.width = LittleEndian(file, 18, 2);
+    header.height = LittleEndian(file, 20, 2);
     header.bitCount = static_cast<int>(LittleEndian(file, 24, 2));
   } else if (infoSize >= 40 && file.size() >= 46) {
+    header.known = true;
+    header.width = static_cast<std::int32_t>(LittleEndian(file, 18, 4));
+    header.height = static_cast<std::int32_t>(LittleEndian(file, 22, 4));
+    if (header.height < 0) header.height = -header.height;  // top row first
     header.bitCount = static_cast<int>(LittleEndian(file, 28, 2));
+    header.compression = LittleEndian(file, 30, 4);
     header.dotsPerMetreX = static_cast<std::int32_t>(LittleEndian(file, 38, 4));
     header.dotsPerMetreY = static_cast<std::int32_t>(LittleEndian(file, 42, 4));
   }
   return header;
+}
+
+// Qt reads what a cut file holds and keeps the rest of the picture as its memory happened to
+// be; an uncompressed file must hold every row it claims.
+GpStatus CheckBmpHeader(const BmpHeader& header, std::size_t fileSize) {
+  if (!header.known) return Ok;  // Qt judges
+  if (header.width < 0 || !DecodedSizeAllowed(std::max<std::int64_t>(header.width, 1),
+                                              std::max<std::int64_t>(header.height, 1))) {
+    return kTooLarge;
+  }
+  constexpr std::uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+  if (header.compression != kRgb && header.compression != kBitFields &&
+      header.compression != kAlphaBitFields) {
+    return Ok;
+  }
+  const std::int64_t rowBytes = (header.width * header.bitCount + 31) / 32 * 4;
+  const std::int64_t end = std::int64_t{header.pixelOffset} + rowBytes * header.height;
+  return end <= static_cast<std::int64_t>(fileSize) ? Ok : kDamagedFile;
 }
 
 struct Reception {
@@ -132,7 +164,13 @@ GpStatus ReadThroughModule(const DecodeRequest& request, bool icon,
   }
   Reception reception;
   reception.icon = icon;
-  if (!icon) reception.header = ReadBmpHeader(request.file);
+  if (!icon) {
+    reception.header = ReadBmpHeader(request.file);
+    if (const GpStatus status = CheckBmpHeader(reception.header, request.file.size());
+        status != Ok) {
+      return status;
+    }
+  }
   const auto status = static_cast<GpStatus>(
       module->readImage(request.file.data(), request.file.size(), icon ? "ico" : "bmp",
                         kMaxDecodedSide, kMaxDecodedPixels, Take, &reception));

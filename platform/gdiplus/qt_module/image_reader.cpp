@@ -83,7 +83,14 @@ std::int32_t ReadImage(const std::uint8_t* file, std::size_t size, const char* f
     }
     const QSize claimed = reader.size();
     if (claimed.isValid() && !SizeAllowed(claimed, maxSide, maxPixels)) return OutOfMemory;
+    // Filled first where the reader knows the picture's format, which it then reads into:
+    // pixels a damaged file does not give stay zero, never stale memory.
     QImage image;
+    if (claimed.isValid() && reader.imageFormat() != QImage::Format_Invalid) {
+      image = QImage(claimed, reader.imageFormat());
+      if (image.isNull()) return OutOfMemory;
+      image.fill(0);
+    }
     if (!reader.read(&image) || image.isNull()) {
       return reader.error() == QImageReader::InvalidDataError ||
                      reader.error() == QImageReader::UnsupportedFormatError ||
