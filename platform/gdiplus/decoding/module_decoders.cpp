@@ -1,7 +1,8 @@
 // BMP and ICO through the companion module's image readers. The module tells the pixels; the
 // file's own header tells what it stored (bits per pixel, resolution), so that a 24-bit BMP
 // stays 24bppRGB and a 4-bit one 4bppIndexed although Qt widens both. 16-bit BMPs become
-// 32bppRGB (no colour is lost). An icon gives its largest picture as 32bppARGB.
+// 32bppRGB (no colour is lost). An icon gives its largest picture (by its directory) as
+// 32bppARGB.
 #include <algorithm>
 #include <cstring>
 
@@ -69,6 +70,28 @@ GpStatus CheckBmpHeader(const BmpHeader& header, std::size_t fileSize) {
   const std::int64_t rowBytes = (header.width * header.bitCount + 31) / 32 * 4;
   const std::int64_t end = std::int64_t{header.pixelOffset} + rowBytes * header.height;
   return end <= static_cast<std::int64_t>(fileSize) ? Ok : kDamagedFile;
+}
+
+// The icon directory's largest picture whose bytes lie within the file (a size byte of 0
+// means 256), or -1 when there is none. Only the directory is read here; Qt reads the picture.
+int LargestIcon(std::span<const std::uint8_t> file) {
+  if (file.size() < 6) return -1;
+  const std::size_t count = LittleEndian(file, 4, 2);
+  int best = -1;
+  int bestArea = 0;
+  for (std::size_t i = 0; i < count && 6 + 16 * (i + 1) <= file.size(); ++i) {
+    const std::size_t entry = 6 + 16 * i;
+    const int width = file[entry] == 0 ? 256 : file[entry];
+    const int height = file[entry + 1] == 0 ? 256 : file[entry + 1];
+    const std::uint64_t size = LittleEndian(file, entry + 8, 4);
+    const std::uint64_t offset = LittleEndian(file, entry + 12, 4);
+    if (size == 0 || offset + size > file.size()) continue;
+    if (width * height > bestArea) {
+      best = static_cast<int>(i);
+      bestArea = width * height;
+    }
+  }
+  return best;
 }
 
 struct Reception {
@@ -164,6 +187,8 @@ GpStatus ReadThroughModule(const DecodeRequest& request, bool icon,
   }
   Reception reception;
   reception.icon = icon;
+  const int index = icon ? LargestIcon(request.file) : 0;
+  if (index < 0) return kDamagedFile;
   if (!icon) {
     reception.header = ReadBmpHeader(request.file);
     if (const GpStatus status = CheckBmpHeader(reception.header, request.file.size());
@@ -172,7 +197,7 @@ GpStatus ReadThroughModule(const DecodeRequest& request, bool icon,
     }
   }
   const auto status = static_cast<GpStatus>(
-      module->readImage(request.file.data(), request.file.size(), icon ? "ico" : "bmp",
+      module->readImage(request.file.data(), request.file.size(), icon ? "ico" : "bmp", index,
                         kMaxDecodedSide, kMaxDecodedPixels, Take, &reception));
   if (status != Ok) return status;
   if (reception.bitmap == nullptr) return GenericError;

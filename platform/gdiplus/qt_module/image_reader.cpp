@@ -18,23 +18,6 @@ bool SizeAllowed(const QSize& size, std::int64_t maxSide, std::int64_t maxPixels
          size.height() <= maxSide && std::int64_t{size.width()} * size.height() <= maxPixels;
 }
 
-// The index of the largest picture of an icon file, or -1 when it has none.
-int LargestPicture(QImageReader& reader) {
-  int best = -1;
-  std::int64_t bestArea = 0;
-  const int count = reader.imageCount();
-  for (int i = 0; i < count; ++i) {
-    if (!reader.jumpToImage(i)) break;
-    const QSize size = reader.size();
-    const std::int64_t area = std::int64_t{size.width()} * size.height();
-    if (area > bestArea) {
-      best = i;
-      bestArea = area;
-    }
-  }
-  return best;
-}
-
 // Layouts the library takes; anything else Qt made is widened to 32 bits.
 QImage Normalised(QImage image, bool icon) {
   if (icon) return image.convertToFormat(QImage::Format_ARGB32);
@@ -64,8 +47,8 @@ std::int32_t LayoutOf(QImage::Format format) {
 }  // namespace
 
 std::int32_t ReadImage(const std::uint8_t* file, std::size_t size, const char* format,
-                       std::int64_t maxSide, std::int64_t maxPixels, VantrelQtTakeDecoded take,
-                       void* context) {
+                       std::int32_t index, std::int64_t maxSide, std::int64_t maxPixels,
+                       VantrelQtTakeDecoded take, void* context) {
   if (file == nullptr || format == nullptr || take == nullptr) return GenericError;
   if (size > static_cast<std::size_t>(INT32_MAX)) return OutOfMemory;
   return Guarded([&]() -> std::int32_t {
@@ -77,9 +60,8 @@ std::int32_t ReadImage(const std::uint8_t* file, std::size_t size, const char* f
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, icon ? "ico" : "bmp");
     reader.setAutoTransform(false);
-    if (icon) {
-      const int largest = LargestPicture(reader);
-      if (largest < 0 || !reader.jumpToImage(largest)) return InvalidParameter;
+    if (icon && (index < 0 || index >= reader.imageCount() || !reader.jumpToImage(index))) {
+      return InvalidParameter;
     }
     const QSize claimed = reader.size();
     if (claimed.isValid() && !SizeAllowed(claimed, maxSide, maxPixels)) return OutOfMemory;

@@ -129,12 +129,12 @@ struct VantrelQtModuleTable {
                                    std::int32_t fillMode, VantrelQtTakePolygon take,
                                    void* context);
 
-  // Reads a BMP (`format` "bmp") or an ICO file (`format` "ico": its largest picture, as
-  // ARGB32) and hands the picture to `take`. InvalidParameter for a file it cannot read,
+  // Reads a BMP (`format` "bmp") or an ICO file (`format` "ico": its picture number `index`,
+  // as ARGB32) and hands the picture to `take`. InvalidParameter for a file it cannot read,
   // OutOfMemory for a picture of more than `maxSide` pixels a side or `maxPixels` in all,
   // which is refused before its pixels are made.
   std::int32_t (*readImage)(const std::uint8_t* file, std::size_t size, const char* format,
-                            std::int64_t maxSide, std::int64_t maxPixels,
+                            std::int32_t index, std::int64_t maxSide, std::int64_t maxPixels,
                             VantrelQtTakeDecoded take, void* context);
 
   // Converts the pixels from the colours the ICC profile describes to sRGB. A profile that
