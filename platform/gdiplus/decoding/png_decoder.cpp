@@ -234,7 +234,8 @@ GpStatus DecodePng(const DecodeRequest& request, std::unique_ptr<Bitmap>& decode
   reader.info = png_create_info_struct(reader.png);
   if (reader.info == nullptr) return OutOfMemory;
   png_set_read_fn(reader.png, &source, ReadBytes);
-  png_set_user_limits(reader.png, kMaxDecodedSide, kMaxDecodedSide);
+  // The library's own limits decide (below), so that every format answers them alike.
+  png_set_user_limits(reader.png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
   if (!ReadHeader(reader.png, reader.info)) return kDamagedFile;
 
   const png_uint_32 width = png_get_image_width(reader.png, reader.info);

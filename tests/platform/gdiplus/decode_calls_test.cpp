@@ -339,6 +339,7 @@ TEST_F(DecodeCallsTest, DamagedFilesAnswerAStatusAndNoBitmap) {
       {__LINE__, "png_no_idat.png", InvalidParameter},
       {__LINE__, "png_truncated_idat.png", InvalidParameter},
       {__LINE__, "png_huge_dimensions.png", OutOfMemory},
+      {__LINE__, "png_width_beyond_limit.png", OutOfMemory},
       {__LINE__, "jpeg_soi_only.jpg", InvalidParameter},
       {__LINE__, "jpeg_no_sof.jpg", InvalidParameter},
       {__LINE__, "jpeg_truncated_scan.jpg", InvalidParameter},
