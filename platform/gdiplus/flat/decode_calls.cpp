@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -80,15 +81,17 @@ GpStatus ReadFile(const std::string& path, Bytes& bytes) {
 }
 
 GpStatus ReadStream(IStream& stream, Bytes& bytes) {
-  // The size is only a hint for the first allocation; reading goes on to the stream's end.
+  // The size is only a hint for the first allocation, and a stream's word is not taken for
+  // more than kMaxHint; reading goes on to the stream's end.
+  constexpr std::uint64_t kMaxHint = std::uint64_t{64} << 20;
   STATSTG statistics{};
   LARGE_INTEGER none{};
   ULARGE_INTEGER position{};
   if (SUCCEEDED(stream.Stat(&statistics, 0)) &&
       SUCCEEDED(stream.Seek(none, STREAM_SEEK_CUR, &position)) &&
-      statistics.cbSize.QuadPart > position.QuadPart &&
-      statistics.cbSize.QuadPart - position.QuadPart <= kMaxFileBytes) {
-    bytes.reserve(static_cast<std::size_t>(statistics.cbSize.QuadPart - position.QuadPart));
+      statistics.cbSize.QuadPart > position.QuadPart) {
+    bytes.reserve(static_cast<std::size_t>(
+        std::min(statistics.cbSize.QuadPart - position.QuadPart, kMaxHint)));
   }
   constexpr ULONG kChunk = 1 << 16;
   for (;;) {

@@ -27,10 +27,12 @@ std::u16string Utf16(const std::filesystem::path& path) {
   return {text.begin(), text.end()};
 }
 
-// A stream whose reads fail after `good` bytes.
-class FailingStream final : public IStream {
+// A stream over `bytes` that claims a size of `claimed` and whose reads fail once `good`
+// bytes were read.
+class OddStream final : public IStream {
  public:
-  explicit FailingStream(ULONG good) : good_(good) {}
+  OddStream(std::vector<std::uint8_t> bytes, std::uint64_t claimed, std::size_t good)
+      : bytes_(std::move(bytes)), claimed_(claimed), good_(good) {}
   HRESULT QueryInterface(REFIID, void** object) override {
     *object = nullptr;
     return E_NOINTERFACE;
@@ -38,21 +40,30 @@ class FailingStream final : public IStream {
   ULONG AddRef() override { return 2; }
   ULONG Release() override { return 1; }
   HRESULT Read(void* buffer, ULONG count, ULONG* read) override {
-    if (good_ == 0) return STG_E_INVALIDFUNCTION;
-    const ULONG n = std::min(count, good_);
-    std::memset(buffer, 0x89, n);
-    good_ -= n;
-    if (read) *read = n;
+    if (at_ >= good_ && at_ < bytes_.size()) return STG_E_INVALIDFUNCTION;
+    const std::size_t n = std::min<std::size_t>({count, bytes_.size() - at_, good_ - at_});
+    if (n > 0) std::memcpy(buffer, bytes_.data() + at_, n);
+    at_ += n;
+    if (read) *read = static_cast<ULONG>(n);
     return S_OK;
   }
   HRESULT Write(const void*, ULONG, ULONG*) override { return STG_E_MEDIUMFULL; }
-  HRESULT Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return STG_E_INVALIDFUNCTION; }
+  HRESULT Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER* position) override {
+    if (position) position->QuadPart = at_;
+    return S_OK;
+  }
   HRESULT SetSize(ULARGE_INTEGER) override { return STG_E_INVALIDFUNCTION; }
   HRESULT Commit(DWORD) override { return S_OK; }
-  HRESULT Stat(STATSTG*, DWORD) override { return STG_E_INVALIDFUNCTION; }
+  HRESULT Stat(STATSTG* statistics, DWORD) override {
+    statistics->cbSize.QuadPart = claimed_;
+    return S_OK;
+  }
 
  private:
-  ULONG good_;
+  std::vector<std::uint8_t> bytes_;
+  std::uint64_t claimed_;
+  std::size_t good_;
+  std::size_t at_ = 0;
 };
 
 class DecodeCallsTest : public SessionTest {
@@ -318,9 +329,14 @@ TEST_F(DecodeCallsTest, FilesAndStreamsThatCannotBeReadAnswerAStatus) {
   }
 
   EXPECT_EQ(GdipCreateBitmapFromStream(nullptr, &bitmap), InvalidParameter);
-  FailingStream failing(100);
+  const Bytes png = Save(Picture(24, 24), EncoderClsidPNG);
+  OddStream failing(png, png.size(), 100);
   EXPECT_EQ(GdipCreateBitmapFromStream(&failing, &bitmap), Win32Error);
   EXPECT_EQ(bitmap, nullptr);
+  // A size claimed far beyond what the stream holds costs nothing: reading stops at its end.
+  OddStream boasting(png, std::uint64_t{1} << 40, png.size());
+  ASSERT_EQ(GdipCreateBitmapFromStream(&boasting, &bitmap), Ok);
+  Keep(bitmap);
   VectorStream empty;
   EXPECT_EQ(GdipCreateBitmapFromStream(&empty, &bitmap), UnknownImageFormat);
   EXPECT_EQ(GdipCreateBitmapFromStream(&empty, nullptr), InvalidParameter);
