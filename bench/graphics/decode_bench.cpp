@@ -2,7 +2,8 @@
 // calls (libpng, libjpeg) on the same bytes, each making a picture in fresh memory. The goal is
 // at most 1.3 times the plain calls' time. The files are made once, with the same libraries:
 // a smooth picture with a little noise, 8-bit RGB (libpng's default compression; JPEG of
-// quality 90).
+// quality 90). On a busy machine, compare with --benchmark_repetitions=6
+// --benchmark_enable_random_interleaving=true, so both sides meet the same load.
 #include <benchmark/benchmark.h>
 #include <png.h>
 
