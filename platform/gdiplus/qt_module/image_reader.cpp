@@ -65,6 +65,15 @@ std::int32_t ReadImage(const std::uint8_t* file, std::size_t size, const char* f
     }
     const QSize claimed = reader.size();
     if (claimed.isValid() && !SizeAllowed(claimed, maxSide, maxPixels)) return OutOfMemory;
+    // Qt's readers refuse pictures above a process-wide allocation limit (256 MiB by
+    // default); one within the library's limits raises it as far as it needs.
+    if (const int limit = QImageReader::allocationLimit(); claimed.isValid() && limit > 0) {
+      const std::int64_t mebibytes =
+          std::int64_t{claimed.width()} * claimed.height() * 4 / (1 << 20) + 1;
+      if (mebibytes > limit) {
+        QImageReader::setAllocationLimit(static_cast<int>(mebibytes));
+      }
+    }
     // Filled first where the reader knows the picture's format, which it then reads into:
     // pixels a damaged file does not give stay zero, never stale memory.
     QImage image;
