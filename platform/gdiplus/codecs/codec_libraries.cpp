@@ -44,7 +44,16 @@ bool BindJpeg(void* library, JpegLibrary& jpeg) {
          BindCall(library, "jpeg_start_compress", jpeg.startCompress) &&
          BindCall(library, "jpeg_write_scanlines", jpeg.writeScanlines) &&
          BindCall(library, "jpeg_finish_compress", jpeg.finishCompress) &&
-         BindCall(library, "jpeg_destroy_compress", jpeg.destroyCompress);
+         BindCall(library, "jpeg_destroy_compress", jpeg.destroyCompress) &&
+         BindCall(library, "jpeg_CreateDecompress", jpeg.createDecompress) &&
+         BindCall(library, "jpeg_mem_src", jpeg.memorySource) &&
+         BindCall(library, "jpeg_save_markers", jpeg.saveMarkers) &&
+         BindCall(library, "jpeg_read_header", jpeg.readHeader) &&
+         BindCall(library, "jpeg_start_decompress", jpeg.startDecompress) &&
+         BindCall(library, "jpeg_read_scanlines", jpeg.readScanlines) &&
+         BindCall(library, "jpeg_finish_decompress", jpeg.finishDecompress) &&
+         BindCall(library, "jpeg_destroy_decompress", jpeg.destroyDecompress) &&
+         BindCall(library, "jpeg_read_icc_profile", jpeg.readIccProfile);
 }
 
 bool BindGif(void* library, GifLibrary& gif) {

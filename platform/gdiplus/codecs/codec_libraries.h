@@ -47,6 +47,15 @@ struct JpegLibrary {
   decltype(&jpeg_write_scanlines) writeScanlines;
   decltype(&jpeg_finish_compress) finishCompress;
   decltype(&jpeg_destroy_compress) destroyCompress;
+  decltype(&jpeg_CreateDecompress) createDecompress;
+  decltype(&jpeg_mem_src) memorySource;
+  decltype(&jpeg_save_markers) saveMarkers;
+  decltype(&jpeg_read_header) readHeader;
+  decltype(&jpeg_start_decompress) startDecompress;
+  decltype(&jpeg_read_scanlines) readScanlines;
+  decltype(&jpeg_finish_decompress) finishDecompress;
+  decltype(&jpeg_destroy_decompress) destroyDecompress;
+  decltype(&jpeg_read_icc_profile) readIccProfile;
 };
 
 struct GifLibrary {

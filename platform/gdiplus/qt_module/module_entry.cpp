@@ -10,6 +10,8 @@ constexpr VantrelQtModuleTable kTable{
     &vantrel::platform::gdiplus::qt_module::QuantizeColours,
     &vantrel::platform::gdiplus::qt_module::StrokePolygons,
     &vantrel::platform::gdiplus::qt_module::SimplifyPolygons,
+    &vantrel::platform::gdiplus::qt_module::ReadImage,
+    &vantrel::platform::gdiplus::qt_module::ConvertToSrgb,
 };
 
 }  // namespace

@@ -27,5 +27,10 @@ std::int32_t StrokePolygons(const VantrelQtPolygon* polygons, std::size_t count,
                             void* context);
 std::int32_t SimplifyPolygons(const VantrelQtPolygon* polygons, std::size_t count,
                               std::int32_t fillMode, VantrelQtTakePolygon take, void* context);
+std::int32_t ReadImage(const std::uint8_t* file, std::size_t size, const char* format,
+                       std::int32_t index, std::int64_t maxSide, std::int64_t maxPixels,
+                       VantrelQtTakeDecoded take, void* context);
+std::int32_t ConvertToSrgb(const std::uint8_t* profile, std::size_t size,
+                           const VantrelQtMutablePixels* pixels);
 
 }  // namespace vantrel::platform::gdiplus::qt_module

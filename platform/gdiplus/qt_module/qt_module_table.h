@@ -64,6 +64,43 @@ struct VantrelQtPen {
 // Takes one closed output polygon (x, y float pairs); answers 0 when it could not be kept.
 typedef std::int32_t (*VantrelQtTakePolygon)(void* context, const float* xy, std::size_t count);
 
+// A picture an image reader made, lent to the library for the length of one call.
+enum VantrelQtDecodedLayout : std::int32_t {
+  VANTREL_QT_DECODED_MONO = 0,      // 1 bit a pixel, the first pixel in a byte's top bit
+  VANTREL_QT_DECODED_INDEXED8 = 1,  // one palette index a byte
+  VANTREL_QT_DECODED_RGB32 = 2,     // native 0xFFRRGGBB words
+  VANTREL_QT_DECODED_ARGB32 = 3,    // native 0xAARRGGBB words, straight alpha
+};
+
+struct VantrelQtDecoded {
+  const std::uint8_t* scan0;
+  std::int32_t width;
+  std::int32_t height;
+  std::ptrdiff_t stride;
+  std::int32_t layout;              // VantrelQtDecodedLayout
+  const std::uint32_t* palette;     // 0xAARRGGBB; the indexed layouts only
+  std::size_t paletteSize;
+};
+
+// Copies the picture; answers a GpStatus, which the reading entry passes on.
+typedef std::int32_t (*VantrelQtTakeDecoded)(void* context, const VantrelQtDecoded* image);
+
+// Pixels that a colour conversion changes in place. RGBA64 is four native 16-bit words a
+// pixel in R, G, B, A order.
+enum VantrelQtColourLayout : std::int32_t {
+  VANTREL_QT_COLOUR_ARGB32 = 0,
+  VANTREL_QT_COLOUR_BGR24 = 1,
+  VANTREL_QT_COLOUR_RGBA64 = 2,
+};
+
+struct VantrelQtMutablePixels {
+  std::uint8_t* scan0;
+  std::int32_t width;
+  std::int32_t height;
+  std::ptrdiff_t stride;
+  std::int32_t layout;  // VantrelQtColourLayout
+};
+
 // Every entry answers a GpStatus: Ok, OutOfMemory, or GenericError for anything else.
 struct VantrelQtModuleTable {
   std::uint32_t version;  // VANTREL_QT_MODULE_VERSION
@@ -91,6 +128,19 @@ struct VantrelQtModuleTable {
   std::int32_t (*simplifyPolygons)(const VantrelQtPolygon* polygons, std::size_t count,
                                    std::int32_t fillMode, VantrelQtTakePolygon take,
                                    void* context);
+
+  // Reads a BMP (`format` "bmp") or an ICO file (`format` "ico": its picture number `index`,
+  // as ARGB32) and hands the picture to `take`. InvalidParameter for a file it cannot read,
+  // OutOfMemory for a picture of more than `maxSide` pixels a side or `maxPixels` in all,
+  // which is refused before its pixels are made.
+  std::int32_t (*readImage)(const std::uint8_t* file, std::size_t size, const char* format,
+                            std::int32_t index, std::int64_t maxSide, std::int64_t maxPixels,
+                            VantrelQtTakeDecoded take, void* context);
+
+  // Converts the pixels from the colours the ICC profile describes to sRGB. A profile that
+  // cannot be used (damaged, or not RGB) leaves them as they are and answers Ok.
+  std::int32_t (*convertToSrgb)(const std::uint8_t* profile, std::size_t size,
+                                const VantrelQtMutablePixels* pixels);
 };
 
 // The exported entry: the table for `version`, or null when the module does not serve it.

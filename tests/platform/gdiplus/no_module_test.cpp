@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "tests/platform/gdiplus/session_fixture.h"
 #include "tests/platform/gdiplus/vector_stream.h"
@@ -70,6 +71,50 @@ TEST_F(NoModuleTest, OnlyTheCallsThatNeedTheModuleFail) {
   EXPECT_EQ(GdipBitmapGetPixel(symbol, 1, 0, &colour), Ok);
   EXPECT_EQ(colour, 0xFF000000u);
   EXPECT_EQ(GdipDisposeImage(AsImage(symbol)), Ok);
+  EXPECT_EQ(GdipDisposeImage(AsImage(ramp)), Ok);
+}
+
+TEST_F(NoModuleTest, ReadingBmpAndIconFilesNeedsTheModuleAndTheOtherFormatsDoNot) {
+  GpBitmap* ramp = MakeBitmap(40, 40);
+  for (int y = 0; y < 40; ++y) {
+    for (int x = 0; x < 40; ++x) {
+      ASSERT_EQ(GdipBitmapSetPixel(ramp, x, y, 0xFF000000u | (x * 6) << 16 | (y * 6) << 8), Ok);
+    }
+  }
+  VectorStream png;
+  VectorStream jpeg;
+  ASSERT_EQ(Save(ramp, EncoderClsidPNG, png), Ok);
+  ASSERT_EQ(Save(ramp, EncoderClsidJPEG, jpeg), Ok);
+  // A 2 x 1 24-bit BMP, and an icon directory.
+  const std::vector<std::uint8_t> bmp = {
+      'B', 'M', 62, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0, 40, 0, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0,
+      1,   0,   24, 0, 0, 0, 0, 0, 8, 0, 0, 0, 0,  0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+      0,   0,   0,  0, 255, 255, 255, 0, 0, 0, 0, 0};
+  const std::vector<std::uint8_t> ico = {0, 0, 1, 0, 1, 0, 1, 1, 0, 0, 1, 0, 32, 0,
+                                         48, 0, 0, 0, 22, 0, 0, 0};
+  const struct {
+    int line;
+    std::vector<std::uint8_t> file;
+    GpStatus status;
+  } cases[] = {
+      {__LINE__, bmp, GenericError},
+      {__LINE__, ico, GenericError},
+      {__LINE__, png.bytes, Ok},
+      {__LINE__, jpeg.bytes, Ok},
+  };
+  for (const auto& row : cases) {
+    for (const bool colourManaged : {false, true}) {
+      VectorStream stream;
+      stream.bytes = row.file;
+      GpBitmap* decoded = nullptr;
+      EXPECT_EQ(colourManaged ? GdipCreateBitmapFromStreamICM(&stream, &decoded)
+                              : GdipCreateBitmapFromStream(&stream, &decoded),
+                row.status)
+          << "line " << row.line;
+      EXPECT_EQ(decoded != nullptr, row.status == Ok) << "line " << row.line;
+      if (decoded != nullptr) EXPECT_EQ(GdipDisposeImage(AsImage(decoded)), Ok);
+    }
+  }
   EXPECT_EQ(GdipDisposeImage(AsImage(ramp)), Ok);
 }
 

@@ -32,7 +32,7 @@ class VectorStream final : public IStream {
   HRESULT Read(void* buffer, ULONG count, ULONG* read) override {
     const std::size_t available = position_ < bytes.size() ? bytes.size() - position_ : 0;
     const std::size_t n = std::min<std::size_t>(count, available);
-    std::memcpy(buffer, bytes.data() + position_, n);
+    if (n > 0) std::memcpy(buffer, bytes.data() + position_, n);
     position_ += n;
     if (read) *read = static_cast<ULONG>(n);
     return S_OK;
