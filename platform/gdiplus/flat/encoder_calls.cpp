@@ -4,6 +4,7 @@
 
 #include "platform/gdiplus/codecs/codec_catalogue.h"
 #include "platform/gdiplus/codecs/multi_page_save.h"
+#include "platform/gdiplus/codecs/pixel_rows.h"
 #include "platform/gdiplus/flat/call_boundary.h"
 #include "platform/text/code_page.h"
 
@@ -21,7 +22,8 @@ GpStatus SaveBitmap(Bitmap& bitmap, SaveTarget target, const CLSID* encoder,
     return status;
   }
   if (bitmap.Lock()) return WrongState;
-  const PixelView& pixels = bitmap.Pixels();
+  std::vector<std::uint8_t> converted;
+  const PixelView pixels = EncodablePixels(bitmap, converted);
   if (codec->kind == EncoderKind::Tiff && options.saveFlag == EncoderValueMultiFrame) {
     auto save = std::make_unique<MultiPageSave>(std::move(target), options);
     const GpStatus status = save->AddPage(pixels, EncoderOptions{});
@@ -85,7 +87,8 @@ GpStatus GdipSaveAdd(GpImage* image, const EncoderParameters* parameters) {
     }
     if (options.saveFlag != EncoderValueFrameDimensionPage) return InvalidParameter;
     if (bitmap->Lock()) return WrongState;
-    return bitmap->PageSave()->AddPage(bitmap->Pixels(), options);
+    std::vector<std::uint8_t> converted;
+    return bitmap->PageSave()->AddPage(EncodablePixels(*bitmap, converted), options);
   });
 }
 
@@ -104,7 +107,8 @@ GpStatus GdipSaveAddImage(GpImage* image, GpImage* newImage, const EncoderParame
       return InvalidParameter;
     }
     if (page->Lock()) return WrongState;
-    return bitmap->PageSave()->AddPage(page->Pixels(), options);
+    std::vector<std::uint8_t> converted;
+    return bitmap->PageSave()->AddPage(EncodablePixels(*page, converted), options);
   });
 }
 
