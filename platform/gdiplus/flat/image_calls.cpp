@@ -237,8 +237,10 @@ GpStatus GdipGetImagePalette(GpImage* image, ColorPalette* palette, INT size) {
     palette->Flags = bitmap.Info().paletteFlags;
     palette->Count = static_cast<UINT>(entries.size());
     // The entries run past the record's declared array.
-    std::memcpy(reinterpret_cast<std::uint8_t*>(palette) + kPaletteHeaderBytes, entries.data(),
-                4 * entries.size());
+    if (!entries.empty()) {
+      std::memcpy(reinterpret_cast<std::uint8_t*>(palette) + kPaletteHeaderBytes, entries.data(),
+                  4 * entries.size());
+    }
     return Ok;
   });
 }
@@ -255,8 +257,11 @@ GpStatus GdipSetImagePalette(GpImage* image, const ColorPalette* palette) {
     }
     if (bitmap.Lock()) return WrongState;
     std::vector<ARGB> entries(palette->Count);
-    std::memcpy(entries.data(), reinterpret_cast<const std::uint8_t*>(palette) + kPaletteHeaderBytes,
-                4 * entries.size());
+    if (!entries.empty()) {
+      std::memcpy(entries.data(),
+                  reinterpret_cast<const std::uint8_t*>(palette) + kPaletteHeaderBytes,
+                  4 * entries.size());
+    }
     bitmap.Info().palette = std::move(entries);
     bitmap.Info().paletteFlags = palette->Flags;
     return Ok;
