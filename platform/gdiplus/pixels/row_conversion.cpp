@@ -273,6 +273,8 @@ void WriteWideOnly(PixelFormat format, const WideArgb* in, int count, std::uint8
   }
 }
 
+constexpr int Green(ARGB colour) { return static_cast<int>((colour >> 8) & 0xFF); }
+
 unsigned Distance(ARGB a, ARGB b) {
   unsigned sum = 0;
   for (int shift = 0; shift < 32; shift += 8) {
@@ -287,21 +289,44 @@ unsigned Distance(ARGB a, ARGB b) {
 PaletteIndexer::PaletteIndexer(std::span<const ARGB> palette)
     : palette_(palette.begin(), palette.begin() + std::min<std::size_t>(palette.size(), 256)) {
   for (std::size_t i = palette_.size(); i-- > 0;) known_[palette_[i]] = static_cast<std::uint8_t>(i);
+  byGreen_.resize(palette_.size());
+  for (std::size_t i = 0; i < byGreen_.size(); ++i) byGreen_[i] = static_cast<std::uint8_t>(i);
+  std::stable_sort(byGreen_.begin(), byGreen_.end(), [&](std::uint8_t a, std::uint8_t b) {
+    return Green(palette_[a]) < Green(palette_[b]);
+  });
 }
 
 std::uint8_t PaletteIndexer::IndexOf(ARGB colour) {
   if (const auto found = known_.find(colour); found != known_.end()) return found->second;
-  std::uint8_t best = 0;
-  unsigned bestDistance = ~0u;
-  for (std::size_t i = 0; i < palette_.size(); ++i) {
-    const unsigned distance = Distance(colour, palette_[i]);
-    if (distance < bestDistance) {
-      bestDistance = distance;
-      best = static_cast<std::uint8_t>(i);
-    }
-  }
+  const std::uint8_t best = Nearest(colour);
   // Pictures repeat colours; a bounded memory keeps a photo from growing it without end.
   if (known_.size() < 65536) known_.emplace(colour, best);
+  return best;
+}
+
+// Searches outwards from the entries of the same green: once the green difference alone is
+// farther than the best found, no entry beyond can be nearer or tie.
+std::uint8_t PaletteIndexer::Nearest(ARGB colour) const {
+  const int green = Green(colour);
+  const auto start = std::partition_point(byGreen_.begin(), byGreen_.end(), [&](std::uint8_t i) {
+    return Green(palette_[i]) < green;
+  });
+  unsigned bestDistance = ~0u;
+  std::uint8_t best = 0;
+  const auto consider = [&](std::uint8_t index) {
+    const int apart = Green(palette_[index]) - green;
+    if (static_cast<unsigned>(apart * apart) > bestDistance) return false;
+    const unsigned distance = Distance(colour, palette_[index]);
+    if (distance < bestDistance || (distance == bestDistance && index < best)) {
+      bestDistance = distance;
+      best = index;
+    }
+    return true;
+  };
+  for (auto up = start; up != byGreen_.end() && consider(*up); ++up) {
+  }
+  for (auto down = start; down != byGreen_.begin() && consider(*(down - 1)); --down) {
+  }
   return best;
 }
 

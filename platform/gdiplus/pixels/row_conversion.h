@@ -64,7 +64,10 @@ class PaletteIndexer {
   std::uint8_t IndexOf(ARGB colour);
 
  private:
+  std::uint8_t Nearest(ARGB colour) const;
+
   std::vector<ARGB> palette_;
+  std::vector<std::uint8_t> byGreen_;  // indices in order of their entry's green
   std::unordered_map<ARGB, std::uint8_t> known_;
 };
 

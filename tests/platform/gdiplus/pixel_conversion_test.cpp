@@ -293,6 +293,13 @@ TEST(RowConversion, IndexedTargetsTakeTheFirstEqualEntryElseTheNearest) {
   EXPECT_EQ(indexer.IndexOf(0xFF0000FF), 4);
   EXPECT_EQ(indexer.IndexOf(0x10000000), 3) << "alpha counts";
   EXPECT_EQ(indexer.IndexOf(0xFFF00000), 1) << "the lower of two equal entries";
+  // Equally near entries on either side of the colour's green: the lower index wins.
+  for (const bool darkFirst : {true, false}) {
+    const std::vector<ARGB> two = darkFirst ? std::vector<ARGB>{0xFF000000, 0xFF001000}
+                                            : std::vector<ARGB>{0xFF001000, 0xFF000000};
+    PaletteIndexer between(two);
+    EXPECT_EQ(between.IndexOf(0xFF000800), 0) << darkFirst;
+  }
 }
 
 // ---- Turns ----
