@@ -68,7 +68,8 @@ class Bitmap {
   // Zeroed memory of the bitmap's own. Throws std::bad_alloc.
   Bitmap(int width, int height, StoredFormat format);
   // Zeroed memory of its own in any known format (IsKnownPixelFormat). Formats the fills
-  // cannot draw on (indexed, 16, 48 and 64 bits) are held as stored. Throws std::bad_alloc.
+  // cannot draw on (indexed, 16, 48 and 64 bits) are held as stored; indexed ones start with
+  // their format's default palette. Throws std::bad_alloc.
   Bitmap(int width, int height, PixelFormat format);
   // The caller's memory, used in place.
   Bitmap(int width, int height, StoredFormat format, std::ptrdiff_t stride, std::uint8_t* scan0);
