@@ -30,6 +30,17 @@ constexpr ARGB Opaque(std::uint32_t r, std::uint32_t g, std::uint32_t b) {
   return 0xFF000000u | r << 16 | g << 8 | b;
 }
 
+// Premultiply of fill/pixel_format.h, two channels per multiplication: (t + (t >> 8)) >> 8
+// with t = c * a + 128 is c * a / 255 rounded, which never falls on a half.
+constexpr Premultiplied PremultiplyPacked(ARGB straight) {
+  const std::uint32_t alpha = straight >> 24;
+  std::uint32_t redBlue = (straight & 0x00FF00FFu) * alpha + 0x00800080u;
+  redBlue = ((redBlue + ((redBlue >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+  std::uint32_t green = ((straight >> 8) & 0xFFu) * alpha + 0x80u;
+  green = ((green + (green >> 8)) >> 8) & 0xFFu;
+  return alpha << 24 | redBlue | green << 8;
+}
+
 constexpr std::uint64_t Channel(WideArgb colour, int shift) { return (colour >> shift) & 0xFFFF; }
 
 // c * a / 65535, rounded half up.
@@ -182,7 +193,7 @@ void WriteNarrow(PixelFormat to, PaletteIndexer* indexer, const ARGB* in, int co
     case PixelFormat32bppPARGB:
       row += std::size_t(x) * 4;
       for (int i = 0; i < count; ++i, row += 4) {
-        const Premultiplied c = Premultiply(in[i]);
+        const Premultiplied c = PremultiplyPacked(in[i]);
         std::memcpy(row, &c, 4);
       }
       return;
@@ -287,8 +298,8 @@ unsigned Distance(ARGB a, ARGB b) {
 }  // namespace
 
 PaletteIndexer::PaletteIndexer(std::span<const ARGB> palette)
-    : palette_(palette.begin(), palette.begin() + std::min<std::size_t>(palette.size(), 256)) {
-  for (std::size_t i = palette_.size(); i-- > 0;) known_[palette_[i]] = static_cast<std::uint8_t>(i);
+    : palette_(palette.begin(), palette.begin() + std::min<std::size_t>(palette.size(), 256)),
+      remembered_(kRemembered) {
   byGreen_.resize(palette_.size());
   for (std::size_t i = 0; i < byGreen_.size(); ++i) byGreen_[i] = static_cast<std::uint8_t>(i);
   std::stable_sort(byGreen_.begin(), byGreen_.end(), [&](std::uint8_t a, std::uint8_t b) {
@@ -297,11 +308,10 @@ PaletteIndexer::PaletteIndexer(std::span<const ARGB> palette)
 }
 
 std::uint8_t PaletteIndexer::IndexOf(ARGB colour) {
-  if (const auto found = known_.find(colour); found != known_.end()) return found->second;
-  const std::uint8_t best = Nearest(colour);
-  // Pictures repeat colours; a bounded memory keeps a photo from growing it without end.
-  if (known_.size() < 65536) known_.emplace(colour, best);
-  return best;
+  // Pictures repeat colours: the last one found for each slot is kept.
+  Remembered& slot = remembered_[(colour * 2654435761u) >> (32 - kRememberedBits)];
+  if (!slot.known || slot.colour != colour) slot = {colour, Nearest(colour), true};
+  return slot.index;
 }
 
 // Searches outwards from the entries of the same green: once the green difference alone is

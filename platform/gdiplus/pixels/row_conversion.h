@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
 #include "platform/gdiplus/gdiplus_flat.h"
@@ -57,7 +56,8 @@ constexpr ARGB NarrowArgb(WideArgb colour) {
          NarrowChannel(static_cast<std::uint32_t>(colour) & 0xFFFF);
 }
 
-// Picks palette entries for colours, remembering what it found.
+// Picks palette entries for colours (the first equal entry, else the nearest), remembering
+// what it found.
 class PaletteIndexer {
  public:
   explicit PaletteIndexer(std::span<const ARGB> palette);
@@ -66,9 +66,17 @@ class PaletteIndexer {
  private:
   std::uint8_t Nearest(ARGB colour) const;
 
+  static constexpr int kRememberedBits = 12;
+  static constexpr std::size_t kRemembered = std::size_t{1} << kRememberedBits;
+  struct Remembered {
+    ARGB colour = 0;
+    std::uint8_t index = 0;
+    bool known = false;
+  };
+
   std::vector<ARGB> palette_;
   std::vector<std::uint8_t> byGreen_;  // indices in order of their entry's green
-  std::unordered_map<ARGB, std::uint8_t> known_;
+  std::vector<Remembered> remembered_;
 };
 
 // `count` pixels from pixel `x` of `row` as straight ARGB.

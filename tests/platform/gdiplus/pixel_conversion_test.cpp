@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/gdiplus/fill/pixel_format.h"
 #include "platform/gdiplus/objects/bitmap.h"
 #include "platform/gdiplus/pixels/area_average.h"
 #include "platform/gdiplus/pixels/pixel_format_codes.h"
@@ -282,6 +283,21 @@ TEST(RowConversion, ChannelDepthsWidenAndNarrowAsDocumented) {
     ARGB read = 0;
     ReadArgbRow({c.format, {}}, row.data(), 0, 1, &read);
     EXPECT_EQ(read, c.read) << std::hex << read << " line " << std::dec << c.line;
+  }
+}
+
+TEST(RowConversion, PremultipliedRowsRoundAsTheFillsDoForEveryAlphaAndChannel) {
+  std::vector<ARGB> straight;
+  for (ARGB alpha = 0; alpha < 256; ++alpha) {
+    for (ARGB channel = 0; channel < 256; ++channel) {
+      straight.push_back(alpha << 24 | channel << 16 | (255 - channel) << 8 | channel);
+    }
+  }
+  std::vector<ARGB> premultiplied(straight.size());
+  WriteArgbRow(PixelFormat32bppPARGB, nullptr, straight.data(), static_cast<int>(straight.size()),
+               reinterpret_cast<std::uint8_t*>(premultiplied.data()), 0);
+  for (std::size_t i = 0; i < straight.size(); ++i) {
+    ASSERT_EQ(premultiplied[i], Premultiply(straight[i])) << std::hex << straight[i];
   }
 }
 
