@@ -284,28 +284,12 @@ void WriteWideOnly(PixelFormat format, const WideArgb* in, int count, std::uint8
   }
 }
 
-constexpr int Green(ARGB colour) { return static_cast<int>((colour >> 8) & 0xFF); }
-
-unsigned Distance(ARGB a, ARGB b) {
-  unsigned sum = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
-    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    sum += static_cast<unsigned>(d * d);
-  }
-  return sum;
-}
-
 }  // namespace
 
 PaletteIndexer::PaletteIndexer(std::span<const ARGB> palette)
     : palette_(palette.begin(), palette.begin() + std::min<std::size_t>(palette.size(), 256)),
-      remembered_(kRemembered) {
-  byGreen_.resize(palette_.size());
-  for (std::size_t i = 0; i < byGreen_.size(); ++i) byGreen_[i] = static_cast<std::uint8_t>(i);
-  std::stable_sort(byGreen_.begin(), byGreen_.end(), [&](std::uint8_t a, std::uint8_t b) {
-    return Green(palette_[a]) < Green(palette_[b]);
-  });
-}
+      cells_(kCells),
+      remembered_(kRemembered) {}
 
 std::uint8_t PaletteIndexer::IndexOf(ARGB colour) {
   // Pictures repeat colours: the last one found for each slot is kept.
@@ -314,30 +298,59 @@ std::uint8_t PaletteIndexer::IndexOf(ARGB colour) {
   return slot.index;
 }
 
-// Searches outwards from the entries of the same green: once the green difference alone is
-// farther than the best found, no entry beyond can be nearer or tie.
-std::uint8_t PaletteIndexer::Nearest(ARGB colour) const {
-  const int green = Green(colour);
-  const auto start = std::partition_point(byGreen_.begin(), byGreen_.end(), [&](std::uint8_t i) {
-    return Green(palette_[i]) < green;
-  });
+// The colour's cell holds the only entries that can be nearest to a colour in it: those no
+// farther from the cell than the least distance within which some entry covers all of it.
+// They keep palette order, so the lower index wins a tie as in a search of them all.
+std::uint8_t PaletteIndexer::Nearest(ARGB colour) {
+  std::size_t cell = 0;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    cell = cell << kCellBits | ((colour >> shift) & 0xFF) >> (8 - kCellBits);
+  }
+  Cell& candidates = cells_[cell];
+  if (!candidates.known) {
+    candidates.entries = CandidatesFor(colour);
+    candidates.known = true;
+  }
   unsigned bestDistance = ~0u;
   std::uint8_t best = 0;
-  const auto consider = [&](std::uint8_t index) {
-    const int apart = Green(palette_[index]) - green;
-    if (static_cast<unsigned>(apart * apart) > bestDistance) return false;
-    const unsigned distance = Distance(colour, palette_[index]);
-    if (distance < bestDistance || (distance == bestDistance && index < best)) {
+  for (const std::uint8_t index : candidates.entries) {
+    unsigned distance = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int d = static_cast<int>((palette_[index] >> shift) & 0xFF) -
+                    static_cast<int>((colour >> shift) & 0xFF);
+      distance += static_cast<unsigned>(d * d);
+    }
+    if (distance < bestDistance) {
       bestDistance = distance;
       best = index;
     }
-    return true;
-  };
-  for (auto up = start; up != byGreen_.end() && consider(*up); ++up) {
-  }
-  for (auto down = start; down != byGreen_.begin() && consider(*(down - 1)); --down) {
   }
   return best;
+}
+
+std::vector<std::uint8_t> PaletteIndexer::CandidatesFor(ARGB colour) const {
+  constexpr unsigned kSide = 256 >> kCellBits;
+  std::vector<unsigned> nearest(palette_.size());
+  unsigned bound = ~0u;
+  for (std::size_t i = 0; i < palette_.size(); ++i) {
+    unsigned near = 0, far = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+      const int low = static_cast<int>(((colour >> shift) & 0xFF) / kSide * kSide);
+      const int high = low + static_cast<int>(kSide) - 1;
+      const int value = static_cast<int>((palette_[i] >> shift) & 0xFF);
+      const int outside = value < low ? low - value : value > high ? value - high : 0;
+      const int farthest = std::max(value - low, high - value);
+      near += static_cast<unsigned>(outside * outside);
+      far += static_cast<unsigned>(farthest * farthest);
+    }
+    nearest[i] = near;
+    bound = std::min(bound, far);
+  }
+  std::vector<std::uint8_t> entries;
+  for (std::size_t i = 0; i < palette_.size(); ++i) {
+    if (nearest[i] <= bound) entries.push_back(static_cast<std::uint8_t>(i));
+  }
+  return entries;
 }
 
 void ReadArgbRow(const RowFormat& from, const std::uint8_t* row, int x, int count, ARGB* out) {

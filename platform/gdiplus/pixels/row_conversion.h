@@ -64,18 +64,26 @@ class PaletteIndexer {
   std::uint8_t IndexOf(ARGB colour);
 
  private:
-  std::uint8_t Nearest(ARGB colour) const;
-
+  // Colours fall into cells of 32 values a channel, each with its own short list of entries.
+  static constexpr int kCellBits = 3;
+  static constexpr std::size_t kCells = std::size_t{1} << (4 * kCellBits);
   static constexpr int kRememberedBits = 12;
   static constexpr std::size_t kRemembered = std::size_t{1} << kRememberedBits;
+  struct Cell {
+    std::vector<std::uint8_t> entries;
+    bool known = false;
+  };
   struct Remembered {
     ARGB colour = 0;
     std::uint8_t index = 0;
     bool known = false;
   };
 
+  std::uint8_t Nearest(ARGB colour);
+  std::vector<std::uint8_t> CandidatesFor(ARGB colour) const;
+
   std::vector<ARGB> palette_;
-  std::vector<std::uint8_t> byGreen_;  // indices in order of their entry's green
+  std::vector<Cell> cells_;
   std::vector<Remembered> remembered_;
 };
 

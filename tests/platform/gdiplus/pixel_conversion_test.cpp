@@ -10,6 +10,7 @@
 #include "platform/gdiplus/fill/pixel_format.h"
 #include "platform/gdiplus/objects/bitmap.h"
 #include "platform/gdiplus/pixels/area_average.h"
+#include "platform/gdiplus/pixels/palettes.h"
 #include "platform/gdiplus/pixels/pixel_format_codes.h"
 #include "platform/gdiplus/pixels/rotate_flip.h"
 #include "platform/gdiplus/pixels/row_conversion.h"
@@ -309,6 +310,22 @@ TEST(RowConversion, IndexedTargetsTakeTheFirstEqualEntryElseTheNearest) {
   EXPECT_EQ(indexer.IndexOf(0xFF0000FF), 4);
   EXPECT_EQ(indexer.IndexOf(0x10000000), 3) << "alpha counts";
   EXPECT_EQ(indexer.IndexOf(0xFFF00000), 1) << "the lower of two equal entries";
+  // Against a search of every entry, for many colours and palettes of either kind.
+  std::mt19937 random(256);
+  for (const bool halftone : {true, false}) {
+    std::vector<ARGB> many = halftone ? DefaultPaletteOf(PixelFormat8bppIndexed)
+                                      : RandomPalette(random, PixelFormat8bppIndexed, true);
+    if (!halftone) many[7] = many[200];  // a duplicate too
+    PaletteIndexer searched(many);
+    for (int i = 0; i < 20000; ++i) {
+      ARGB colour = static_cast<ARGB>(random());
+      if (halftone) colour |= 0xFF000000u;
+      ASSERT_EQ(searched.IndexOf(colour),
+                Encode8(PixelFormat8bppIndexed,
+                        {colour >> 24, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF}, many))
+          << std::hex << colour;
+    }
+  }
   // Equally near entries on either side of the colour's green: the lower index wins.
   for (const bool darkFirst : {true, false}) {
     const std::vector<ARGB> two = darkFirst ? std::vector<ARGB>{0xFF000000, 0xFF001000}
