@@ -33,8 +33,7 @@ GpStatus Hand(HandleTable& objects, std::unique_ptr<Bitmap> made, GpBitmap** out
 }
 
 PackedRows Packed(const HeldPixels& pixels) {
-  return {pixels.scan0, pixels.stride, pixels.width, pixels.height,
-          BitsPerPixelOf(pixels.format)};
+  return {pixels.scan0, pixels.stride, pixels.width, pixels.height, BitsPerPixelOf(pixels.format)};
 }
 
 std::size_t RowBytesOf(int width, PixelFormat format) {
@@ -83,7 +82,9 @@ GpStatus CloneArea(HandleTable& objects, INT x, INT y, INT width, INT height, Pi
   }
   const HeldPixels to = made->Memory();
   RowConverter converter({from.format, info.palette}, {format, madeInfo.palette});
-  for (int row = 0; row < height; ++row) converter.Convert(from.Row(y + row), x, to.Row(row), 0, width);
+  for (int row = 0; row < height; ++row) {
+    converter.Convert(from.Row(y + row), x, to.Row(row), 0, width);
+  }
   return Hand(objects, std::move(made), out);
 }
 
@@ -94,7 +95,8 @@ PremultipliedRows PremultipliedPixels(Bitmap& bitmap, std::vector<Premultiplied>
     return {reinterpret_cast<Premultiplied*>(pixels.scan0), pixels.width, pixels.height,
             pixels.stride / 4};
   }
-  converted.resize(static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(pixels.height));
+  converted.resize(static_cast<std::size_t>(pixels.width) *
+                   static_cast<std::size_t>(pixels.height));
   const PremultipliedRows rows{converted.data(), pixels.width, pixels.height, pixels.width};
   RowConverter converter({pixels.format, bitmap.Info().palette}, {PixelFormat32bppPARGB, {}});
   for (int y = 0; y < pixels.height; ++y) {
@@ -186,8 +188,8 @@ GpStatus GdipGetImageThumbnail(GpImage* image, UINT thumbWidth, UINT thumbHeight
     made->Info().dpiX = bitmap.Info().dpiX;
     made->Info().dpiY = bitmap.Info().dpiY;
     const HeldPixels to = made->Memory();
-    AreaAverage(from, {reinterpret_cast<Premultiplied*>(to.scan0), to.width, to.height,
-                       to.stride / 4});
+    AreaAverage(from,
+                {reinterpret_cast<Premultiplied*>(to.scan0), to.width, to.height, to.stride / 4});
     *thumbImage = AsHandle<GpImage>(objects.Insert(std::move(made)));
     return Ok;
   });
@@ -205,11 +207,11 @@ GpStatus GdipImageRotateFlip(GpImage* image, RotateFlipType rfType) {
     const int width = swap ? from.height : from.width;
     const int height = swap ? from.width : from.height;
     const std::ptrdiff_t stride = OwnStrideOf(width, from.format);
-    std::vector<std::uint8_t> turned(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height));
+    std::vector<std::uint8_t> turned(static_cast<std::size_t>(stride) *
+                                     static_cast<std::size_t>(height));
     RotateFlipRows(Packed(from), rfType,
                    {turned.data(), stride, width, height, BitsPerPixelOf(from.format)});
-    const HeldPixels to =
-        width == from.width ? from : bitmap.ReplaceMemory(width, height);
+    const HeldPixels to = width == from.width ? from : bitmap.ReplaceMemory(width, height);
     const std::size_t rowBytes = RowBytesOf(width, from.format);
     for (int y = 0; y < height; ++y) {
       std::memcpy(to.Row(y), turned.data() + y * stride, rowBytes);
@@ -288,13 +290,12 @@ GpStatus GdipCreateBitmapFromGraphics(INT width, INT height, GpGraphics* target,
 GpStatus GdipCloneBitmapArea(REAL x, REAL y, REAL width, REAL height, PixelFormat format,
                              GpBitmap* srcBitmap, GpBitmap** dstBitmap) {
   return Call([&](HandleTable& objects) -> GpStatus {
-    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) ||
-        !std::isfinite(height)) {
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(width) || !std::isfinite(height)) {
       if (dstBitmap != nullptr) *dstBitmap = nullptr;
       return InvalidParameter;
     }
-    return CloneArea(objects, RoundToInt(x), RoundToInt(y), RoundToInt(width),
-                     RoundToInt(height), format, srcBitmap, dstBitmap);
+    return CloneArea(objects, RoundToInt(x), RoundToInt(y), RoundToInt(width), RoundToInt(height),
+                     format, srcBitmap, dstBitmap);
   });
 }
 
@@ -306,14 +307,15 @@ GpStatus GdipCloneBitmapAreaI(INT x, INT y, INT width, INT height, PixelFormat f
 }
 
 GpStatus GdipBitmapSetResolution(GpBitmap* bitmap, REAL xdpi, REAL ydpi) {
-  return WithBitmap(reinterpret_cast<GpImage*>(bitmap), [&](Bitmap& held, HandleTable&) -> GpStatus {
-    if (!(xdpi > 0) || !(ydpi > 0) || !std::isfinite(xdpi) || !std::isfinite(ydpi)) {
-      return InvalidParameter;
-    }
-    held.Info().dpiX = xdpi;
-    held.Info().dpiY = ydpi;
-    return Ok;
-  });
+  return WithBitmap(
+      reinterpret_cast<GpImage*>(bitmap), [&](Bitmap& held, HandleTable&) -> GpStatus {
+        if (!(xdpi > 0) || !(ydpi > 0) || !std::isfinite(xdpi) || !std::isfinite(ydpi)) {
+          return InvalidParameter;
+        }
+        held.Info().dpiX = xdpi;
+        held.Info().dpiY = ydpi;
+        return Ok;
+      });
 }
 
 }  // namespace vantrel::platform::gdiplus

@@ -45,21 +45,24 @@ void AreaAverage(const PremultipliedRows& from, const PremultipliedRows& to) {
         for (const Share& column : columns[static_cast<std::size_t>(x)]) {
           const Premultiplied pixel = in[column.source];
           const double weight = row.weight * column.weight;
-          for (int c = 0; c < 4; ++c) sum[static_cast<std::size_t>(c)] += weight * ((pixel >> (8 * c)) & 0xFF);
+          for (std::size_t c = 0; c < 4; ++c) sum[c] += weight * ((pixel >> (8 * c)) & 0xFF);
         }
       }
     }
     Premultiplied* out = to.Row(y);
     for (int x = 0; x < to.width; ++x) {
+      const std::array<double, 4>& sum = sums[static_cast<std::size_t>(x)];
       Premultiplied pixel = 0;
-      for (int c = 0; c < 4; ++c) {
-        const double value = std::min(255.0, std::floor(sums[static_cast<std::size_t>(x)][static_cast<std::size_t>(c)] + 0.5));
+      for (std::size_t c = 0; c < 4; ++c) {
+        const double value = std::min(255.0, std::floor(sum[c] + 0.5));
         pixel |= static_cast<Premultiplied>(value) << (8 * c);
       }
       // Rounding keeps colour within alpha but for the last bit of floating-point error.
       const Premultiplied alpha = pixel >> 24;
       for (int c = 0; c < 3; ++c) {
-        if (((pixel >> (8 * c)) & 0xFF) > alpha) pixel = (pixel & ~(0xFFu << (8 * c))) | alpha << (8 * c);
+        if (((pixel >> (8 * c)) & 0xFF) > alpha) {
+          pixel = (pixel & ~(0xFFu << (8 * c))) | alpha << (8 * c);
+        }
       }
       out[x] = pixel;
     }

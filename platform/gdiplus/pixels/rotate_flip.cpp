@@ -39,15 +39,13 @@ SourceWalk WalkFor(RotateFlipType kind, int width, int height, int toWidth, int 
 }
 
 template <int Bytes>
-void CopyWholeBytes(const PackedRows& from, const SourceWalk& walk, std::uint8_t* out,
-                    int count) {
+void CopyWholeBytes(const PackedRows& from, const SourceWalk& walk, std::uint8_t* out, int count) {
   const std::ptrdiff_t step = walk.dx * Bytes + walk.dy * from.stride;
   const std::uint8_t* in = from.Row(walk.y) + std::ptrdiff_t{walk.x} * Bytes;
   for (int i = 0; i < count; ++i, in += step, out += Bytes) std::memcpy(out, in, Bytes);
 }
 
-void CopyPackedBits(const PackedRows& from, const SourceWalk& walk, std::uint8_t* out,
-                    int count) {
+void CopyPackedBits(const PackedRows& from, const SourceWalk& walk, std::uint8_t* out, int count) {
   const int bits = from.bitsPerPixel;
   const int perByte = 8 / bits;
   const unsigned mask = (1u << bits) - 1;

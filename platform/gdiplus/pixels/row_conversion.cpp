@@ -14,7 +14,9 @@ constexpr int kChunk = 256;
 
 constexpr ARGB kPastPalette = 0xFF000000;
 
-std::uint32_t Load16(const std::uint8_t* p) { return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8; }
+std::uint32_t Load16(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8;
+}
 
 void Store16(std::uint8_t* p, std::uint32_t value) {
   p[0] = static_cast<std::uint8_t>(value);
@@ -121,8 +123,8 @@ void ReadNarrow(const RowFormat& from, const std::uint8_t* row, int x, int count
       for (int i = 0; i < count; ++i, row += 2) {
         const std::uint32_t v = Load16(row);
         const ARGB alpha = (v & 0x8000) ? 0xFF000000u : 0;
-        out[i] = alpha | (Opaque(Widen5(v >> 10 & 31), Widen5(v >> 5 & 31), Widen5(v & 31)) &
-                          0x00FFFFFFu);
+        out[i] = alpha |
+                 (Opaque(Widen5(v >> 10 & 31), Widen5(v >> 5 & 31), Widen5(v & 31)) & 0x00FFFFFFu);
       }
       return;
     case PixelFormat24bppRGB:
@@ -158,8 +160,8 @@ void WriteNarrow(PixelFormat to, PaletteIndexer* indexer, const ARGB* in, int co
       row += std::size_t(x) * 2;
       for (int i = 0; i < count; ++i, row += 2) {
         const ARGB c = in[i];
-        std::uint32_t v = Narrow5(c >> 16 & 0xFF) << 10 | Narrow5(c >> 8 & 0xFF) << 5 |
-                          Narrow5(c & 0xFF);
+        std::uint32_t v =
+            Narrow5(c >> 16 & 0xFF) << 10 | Narrow5(c >> 8 & 0xFF) << 5 | Narrow5(c & 0xFF);
         if (to == PixelFormat16bppARGB1555 && (c >> 24) >= 128) v |= 0x8000;
         Store16(row, v);
       }
@@ -168,8 +170,8 @@ void WriteNarrow(PixelFormat to, PaletteIndexer* indexer, const ARGB* in, int co
       row += std::size_t(x) * 2;
       for (int i = 0; i < count; ++i, row += 2) {
         const ARGB c = in[i];
-        Store16(row, Narrow5(c >> 16 & 0xFF) << 11 | Narrow6(c >> 8 & 0xFF) << 5 |
-                         Narrow5(c & 0xFF));
+        Store16(row,
+                Narrow5(c >> 16 & 0xFF) << 11 | Narrow6(c >> 8 & 0xFF) << 5 | Narrow5(c & 0xFF));
       }
       return;
     case PixelFormat24bppRGB:
@@ -249,8 +251,7 @@ void WriteWideOnly(PixelFormat format, const WideArgb* in, int count, std::uint8
       for (int i = 0; i < count; ++i, row += 2) {
         const WideArgb c = in[i];
         const WideArgb luma =
-            (19595 * Channel(c, 32) + 38470 * Channel(c, 16) + 7471 * Channel(c, 0) + 32768) >>
-            16;
+            (19595 * Channel(c, 32) + 38470 * Channel(c, 16) + 7471 * Channel(c, 0) + 32768) >> 16;
         Store16(row, static_cast<std::uint32_t>(luma));
       }
       return;
@@ -366,8 +367,7 @@ void ReadArgbRow(const RowFormat& from, const std::uint8_t* row, int x, int coun
   }
 }
 
-void ReadWideRow(const RowFormat& from, const std::uint8_t* row, int x, int count,
-                 WideArgb* out) {
+void ReadWideRow(const RowFormat& from, const std::uint8_t* row, int x, int count, WideArgb* out) {
   if (HasWideChannels(from.format)) {
     ReadWideOnly(from.format, row, x, count, out);
     return;
@@ -408,8 +408,8 @@ void WriteWideRow(PixelFormat to, PaletteIndexer* indexer, const WideArgb* in, i
   }
 }
 
-void CopyBits(const std::uint8_t* from, std::size_t fromBit, std::uint8_t* to,
-              std::size_t toBit, std::size_t bits) {
+void CopyBits(const std::uint8_t* from, std::size_t fromBit, std::uint8_t* to, std::size_t toBit,
+              std::size_t bits) {
   if (fromBit % 8 == 0 && toBit % 8 == 0) {
     std::memmove(to + toBit / 8, from + fromBit / 8, bits / 8);
     if (bits % 8 == 0) return;
@@ -428,9 +428,8 @@ void CopyBits(const std::uint8_t* from, std::size_t fromBit, std::uint8_t* to,
 
 RowConverter::RowConverter(RowFormat from, RowFormat to) : from_(from), to_(to) {
   copy_ = from.format == to.format &&
-          (!IsIndexedFormat(from.format) ||
-           std::equal(from.palette.begin(), from.palette.end(), to.palette.begin(),
-                      to.palette.end()));
+          (!IsIndexedFormat(from.format) || std::equal(from.palette.begin(), from.palette.end(),
+                                                       to.palette.begin(), to.palette.end()));
   wide_ = HasWideChannels(from.format) || HasWideChannels(to.format);
   if (!copy_ && IsIndexedFormat(to.format)) indexer_.emplace(to.palette);
 }

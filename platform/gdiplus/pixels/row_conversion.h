@@ -89,8 +89,7 @@ class PaletteIndexer {
 
 // `count` pixels from pixel `x` of `row` as straight ARGB.
 void ReadArgbRow(const RowFormat& from, const std::uint8_t* row, int x, int count, ARGB* out);
-void ReadWideRow(const RowFormat& from, const std::uint8_t* row, int x, int count,
-                 WideArgb* out);
+void ReadWideRow(const RowFormat& from, const std::uint8_t* row, int x, int count, WideArgb* out);
 // `count` straight colours into `row` from pixel `x` on; other pixels sharing a byte are kept.
 // Indexed formats need the indexer of their palette.
 void WriteArgbRow(PixelFormat to, PaletteIndexer* indexer, const ARGB* in, int count,
@@ -100,8 +99,8 @@ void WriteWideRow(PixelFormat to, PaletteIndexer* indexer, const WideArgb* in, i
 
 // Copies `bits` bits from bit `fromBit` of `from` to bit `toBit` of `to` (most significant bit
 // of a byte first, as packed pixels lie), keeping the bits around them.
-void CopyBits(const std::uint8_t* from, std::size_t fromBit, std::uint8_t* to,
-              std::size_t toBit, std::size_t bits);
+void CopyBits(const std::uint8_t* from, std::size_t fromBit, std::uint8_t* to, std::size_t toBit,
+              std::size_t bits);
 
 // Converts rows between two formats; the same format with the same palette is copied as is.
 class RowConverter {

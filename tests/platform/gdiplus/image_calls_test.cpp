@@ -20,10 +20,10 @@ using Bytes = std::vector<std::uint8_t>;
 using ImageCallsTest = SessionTest;
 
 constexpr PixelFormat kFormats[] = {
-    PixelFormat1bppIndexed,    PixelFormat4bppIndexed,  PixelFormat8bppIndexed,
-    PixelFormat16bppGrayScale, PixelFormat16bppRGB555,  PixelFormat16bppRGB565,
-    PixelFormat16bppARGB1555,  PixelFormat24bppRGB,     PixelFormat32bppRGB,
-    PixelFormat32bppARGB,      PixelFormat32bppPARGB,   PixelFormat48bppRGB,
+    PixelFormat1bppIndexed,    PixelFormat4bppIndexed, PixelFormat8bppIndexed,
+    PixelFormat16bppGrayScale, PixelFormat16bppRGB555, PixelFormat16bppRGB565,
+    PixelFormat16bppARGB1555,  PixelFormat24bppRGB,    PixelFormat32bppRGB,
+    PixelFormat32bppARGB,      PixelFormat32bppPARGB,  PixelFormat48bppRGB,
     PixelFormat64bppARGB,      PixelFormat64bppPARGB,
 };
 
@@ -38,8 +38,8 @@ Bytes ReadArea(GpBitmap* bitmap, GpRect area, PixelFormat format) {
   const std::size_t rowBytes = RowBytes(area.Width, format);
   Bytes rows(rowBytes * static_cast<std::size_t>(area.Height));
   for (int y = 0; y < area.Height; ++y) {
-    std::memcpy(rows.data() + y * rowBytes, static_cast<std::uint8_t*>(data.Scan0) + y * data.Stride,
-                rowBytes);
+    std::memcpy(rows.data() + y * rowBytes,
+                static_cast<std::uint8_t*>(data.Scan0) + y * data.Stride, rowBytes);
   }
   EXPECT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
   return rows;
@@ -142,12 +142,15 @@ TEST_F(ImageCallsTest, LocksInTheStoredFormatWorkInPlaceWhereTheRectangleStartsO
   GpBitmap* bitmap = MakeBitmap(17, 2, PixelFormat1bppIndexed);
   BitmapData data;
   GpRect fromEight{8, 1, 9, 1};
-  ASSERT_EQ(GdipBitmapLockBits(bitmap, &fromEight, ImageLockModeWrite, PixelFormat1bppIndexed, &data), Ok);
+  ASSERT_EQ(
+      GdipBitmapLockBits(bitmap, &fromEight, ImageLockModeWrite, PixelFormat1bppIndexed, &data),
+      Ok);
   static_cast<std::uint8_t*>(data.Scan0)[0] = 0x80;  // pixel (8, 1)
   ASSERT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
   GpRect fromThree{3, 0, 5, 2};
   ASSERT_EQ(GdipBitmapLockBits(bitmap, &fromThree, ImageLockModeRead | ImageLockModeWrite,
-                               PixelFormat1bppIndexed, &data), Ok);
+                               PixelFormat1bppIndexed, &data),
+            Ok);
   EXPECT_EQ(data.Stride, 4) << "a packed copy of its own";
   static_cast<std::uint8_t*>(data.Scan0)[0] = 0x08;  // pixel (7, 0)
   ASSERT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
@@ -162,19 +165,20 @@ TEST_F(ImageCallsTest, LocksInTheStoredFormatWorkInPlaceWhereTheRectangleStartsO
 
 TEST_F(ImageCallsTest, FourQuarterTurnsAndTwoFlipsGiveThePictureBackAndEachKindMovesPixels) {
   std::mt19937 random(90);
-  for (const PixelFormat format : {PixelFormat1bppIndexed, PixelFormat4bppIndexed,
-                                   PixelFormat8bppIndexed, PixelFormat16bppRGB565,
-                                   PixelFormat24bppRGB, PixelFormat32bppPARGB,
-                                   PixelFormat48bppRGB, PixelFormat64bppARGB}) {
+  for (const PixelFormat format :
+       {PixelFormat1bppIndexed, PixelFormat4bppIndexed, PixelFormat8bppIndexed,
+        PixelFormat16bppRGB565, PixelFormat24bppRGB, PixelFormat32bppPARGB, PixelFormat48bppRGB,
+        PixelFormat64bppARGB}) {
     GpBitmap* bitmap = RandomBitmap(random, 5, 3, format);
     const GpRect whole{0, 0, 5, 3};
     const Bytes original = ReadArea(bitmap, whole, format);
     const std::vector<ARGB> colours = PixelsOf(bitmap);
     for (const auto& [kind, times] : {std::pair{Rotate90FlipNone, 4}, std::pair{RotateNoneFlipX, 2},
-                                     std::pair{RotateNoneFlipY, 2}, std::pair{Rotate90FlipX, 2},
-                                     std::pair{Rotate180FlipNone, 2}}) {
+                                      std::pair{RotateNoneFlipY, 2}, std::pair{Rotate90FlipX, 2},
+                                      std::pair{Rotate180FlipNone, 2}}) {
       for (int i = 0; i < times; ++i) ASSERT_EQ(GdipImageRotateFlip(AsImage(bitmap), kind), Ok);
-      EXPECT_EQ(ReadArea(bitmap, whole, format), original) << std::hex << format << " kind " << kind;
+      EXPECT_EQ(ReadArea(bitmap, whole, format), original)
+          << std::hex << format << " kind " << kind;
     }
     for (int k = 0; k < 8; ++k) {
       GpImage* turned = nullptr;
@@ -202,7 +206,8 @@ TEST_F(ImageCallsTest, FourQuarterTurnsAndTwoFlipsGiveThePictureBackAndEachKindM
       }
       EXPECT_EQ(GdipDisposeImage(turned), Ok);
     }
-    EXPECT_EQ(GdipImageRotateFlip(AsImage(bitmap), static_cast<RotateFlipType>(8)), InvalidParameter);
+    EXPECT_EQ(GdipImageRotateFlip(AsImage(bitmap), static_cast<RotateFlipType>(8)),
+              InvalidParameter);
     EXPECT_EQ(GdipDisposeImage(AsImage(bitmap)), Ok);
   }
 }
@@ -211,7 +216,8 @@ TEST_F(ImageCallsTest, AQuarterTurnSwapsTheResolutionAndCallerMemoryKeepsASameSi
   std::vector<std::uint32_t> memory = {1, 2, 3, 4};
   GpBitmap* bitmap = nullptr;
   ASSERT_EQ(GdipCreateBitmapFromScan0(2, 2, 8, PixelFormat32bppARGB,
-                                      reinterpret_cast<BYTE*>(memory.data()), &bitmap), Ok);
+                                      reinterpret_cast<BYTE*>(memory.data()), &bitmap),
+            Ok);
   ASSERT_EQ(GdipBitmapSetResolution(bitmap, 72, 300), Ok);
   ASSERT_EQ(GdipImageRotateFlip(AsImage(bitmap), Rotate90FlipNone), Ok);
   EXPECT_EQ(memory, (std::vector<std::uint32_t>{3, 1, 4, 2}));
@@ -225,14 +231,17 @@ TEST_F(ImageCallsTest, AQuarterTurnSwapsTheResolutionAndCallerMemoryKeepsASameSi
 TEST_F(ImageCallsTest, PalettesHoldUpToWhatTheFormatIndexesAndIndexedPixelsReadThroughThem) {
   GpBitmap* bitmap = MakeBitmap(3, 2, PixelFormat8bppIndexed);
   std::vector<ARGB> entries(256);
-  for (std::size_t i = 0; i < entries.size(); ++i) entries[i] = static_cast<ARGB>(0x01020304u * i) ^ 0x80000000u;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    entries[i] = static_cast<ARGB>(0x01020304u * i) ^ 0x80000000u;
+  }
   INT size = 0;
   ASSERT_EQ(GdipGetImagePaletteSize(AsImage(bitmap), &size), Ok);
   EXPECT_EQ(size, 8 + 4 * 256) << "new 8 bpp bitmaps start with the halftone palette";
   ASSERT_EQ(SetPalette(bitmap, entries, PaletteFlagsHasAlpha), Ok);
   EXPECT_EQ(PaletteOf(bitmap), entries);
   std::vector<std::uint8_t> small(8 + 4 * 255);
-  EXPECT_EQ(GdipGetImagePalette(AsImage(bitmap), reinterpret_cast<ColorPalette*>(small.data()), 8 + 4 * 255),
+  EXPECT_EQ(GdipGetImagePalette(AsImage(bitmap), reinterpret_cast<ColorPalette*>(small.data()),
+                                8 + 4 * 255),
             InvalidParameter);
 
   WriteArea(bitmap, {1, 1, 1, 1}, PixelFormat8bppIndexed, {255});
@@ -320,7 +329,9 @@ TEST_F(ImageCallsTest, AClonedAreaHoldsThePixelsInTheFormatAsked) {
       {__LINE__, std::numeric_limits<REAL>::quiet_NaN(), 0, 2, 2, PixelFormat32bppARGB},
   };
   for (const Case& c : bad) {
-    EXPECT_EQ(GdipCloneBitmapArea(c.x, c.y, c.width, c.height, c.format, source, &out), InvalidParameter) << c.line;
+    EXPECT_EQ(GdipCloneBitmapArea(c.x, c.y, c.width, c.height, c.format, source, &out),
+              InvalidParameter)
+        << c.line;
     EXPECT_EQ(out, nullptr) << c.line;
   }
   EXPECT_EQ(GdipCloneBitmapAreaI(0, 0, 6, 6, PixelFormat32bppARGB, source, &out), InvalidParameter);
@@ -341,7 +352,8 @@ TEST_F(ImageCallsTest, ACloneIsADeepCopy) {
   ASSERT_EQ(SetPalette(original, {0xFFFFFFFF}), Ok);
   ASSERT_EQ(GdipBitmapSetResolution(original, 96, 96), Ok);
   EXPECT_EQ(PixelsOf(cloned), pixels);
-  EXPECT_EQ(ReadArea(cloned, {0, 0, 7, 3}, PixelFormat8bppIndexed), raw) << "indices kept as they are";
+  EXPECT_EQ(ReadArea(cloned, {0, 0, 7, 3}, PixelFormat8bppIndexed), raw)
+      << "indices kept as they are";
   EXPECT_EQ(PaletteOf(cloned), (std::vector<ARGB>{0xFF0000FF, 0x80FF0000, 0xFF00FF00}));
   REAL dpi = 0;
   ASSERT_EQ(GdipGetImageVerticalResolution(clone, &dpi), Ok);
@@ -397,7 +409,9 @@ TEST_F(ImageCallsTest, SizeTypeResolutionAndFlagsDescribeTheBitmap) {
   }
 
   GpBitmap* bitmap = MakeBitmap(2, 2);
-  const REAL bad[][2] = {{0, 96}, {96, -1}, {std::numeric_limits<REAL>::infinity(), 96},
+  const REAL bad[][2] = {{0, 96},
+                         {96, -1},
+                         {std::numeric_limits<REAL>::infinity(), 96},
                          {96, std::numeric_limits<REAL>::quiet_NaN()}};
   for (const auto& resolution : bad) {
     EXPECT_EQ(GdipBitmapSetResolution(bitmap, resolution[0], resolution[1]), InvalidParameter);
@@ -427,14 +441,13 @@ TEST_F(ImageCallsTest, SizeTypeResolutionAndFlagsDescribeTheBitmap) {
 TEST_F(ImageCallsTest, ThumbnailsAverageAreasIntoPremultipliedPixels) {
   GpBitmap* bitmap = MakeBitmap(4, 2, PixelFormat24bppRGB);
   // Left half black and white, right half red.
-  WriteArea(bitmap, {0, 0, 4, 2}, PixelFormat32bppARGB,
-            [] {
-              const ARGB pixels[] = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFFFF0000,
-                                     0xFFFFFFFF, 0xFF000000, 0xFFFF0000, 0xFFFF0000};
-              Bytes bytes(sizeof pixels);
-              std::memcpy(bytes.data(), pixels, sizeof pixels);
-              return bytes;
-            }());
+  WriteArea(bitmap, {0, 0, 4, 2}, PixelFormat32bppARGB, [] {
+    const ARGB pixels[] = {0xFF000000, 0xFFFFFFFF, 0xFFFF0000, 0xFFFF0000,
+                           0xFFFFFFFF, 0xFF000000, 0xFFFF0000, 0xFFFF0000};
+    Bytes bytes(sizeof pixels);
+    std::memcpy(bytes.data(), pixels, sizeof pixels);
+    return bytes;
+  }());
   GpImage* thumbnail = nullptr;
   ASSERT_EQ(GdipGetImageThumbnail(AsImage(bitmap), 2, 1, &thumbnail, nullptr, nullptr), Ok);
   auto* small = reinterpret_cast<GpBitmap*>(thumbnail);
@@ -470,7 +483,9 @@ TEST_F(ImageCallsTest, FormatsTheFillsCannotDrawOnGiveNoContext) {
                                   ? OutOfMemory
                                   : NotImplemented;
     EXPECT_EQ(status, expected) << std::hex << format;
-    if (graphics != nullptr) EXPECT_EQ(GdipDeleteGraphics(graphics), Ok);
+    if (graphics != nullptr) {
+      EXPECT_EQ(GdipDeleteGraphics(graphics), Ok);
+    }
     EXPECT_EQ(GdipDisposeImage(AsImage(bitmap)), Ok);
   }
 }
@@ -506,8 +521,12 @@ TEST_F(ImageCallsTest, CallerMemoryOfAnyFormatIsUsedInPlaceWithinTheStrideRules)
   };
   for (const Case& c : cases) {
     GpBitmap* made = nullptr;
-    EXPECT_EQ(GdipCreateBitmapFromScan0(c.width, 1, c.stride, c.format, memory.data(), &made), c.expected) << c.line;
-    if (made != nullptr) EXPECT_EQ(GdipDisposeImage(AsImage(made)), Ok);
+    EXPECT_EQ(GdipCreateBitmapFromScan0(c.width, 1, c.stride, c.format, memory.data(), &made),
+              c.expected)
+        << c.line;
+    if (made != nullptr) {
+      EXPECT_EQ(GdipDisposeImage(AsImage(made)), Ok);
+    }
   }
 }
 

@@ -21,10 +21,10 @@ namespace {
 using Row = std::vector<std::uint8_t>;
 
 constexpr PixelFormat kFormats[] = {
-    PixelFormat1bppIndexed,    PixelFormat4bppIndexed,  PixelFormat8bppIndexed,
-    PixelFormat16bppGrayScale, PixelFormat16bppRGB555,  PixelFormat16bppRGB565,
-    PixelFormat16bppARGB1555,  PixelFormat24bppRGB,     PixelFormat32bppRGB,
-    PixelFormat32bppARGB,      PixelFormat32bppPARGB,   PixelFormat48bppRGB,
+    PixelFormat1bppIndexed,    PixelFormat4bppIndexed, PixelFormat8bppIndexed,
+    PixelFormat16bppGrayScale, PixelFormat16bppRGB555, PixelFormat16bppRGB565,
+    PixelFormat16bppARGB1555,  PixelFormat24bppRGB,    PixelFormat32bppRGB,
+    PixelFormat32bppARGB,      PixelFormat32bppPARGB,  PixelFormat48bppRGB,
     PixelFormat64bppARGB,      PixelFormat64bppPARGB,
 };
 
@@ -51,10 +51,14 @@ void PutRaw(std::uint8_t* row, int x, int bits, std::uint64_t value) {
     row[bit / 8] = static_cast<std::uint8_t>((row[bit / 8] & ~mask) | (value << shift & mask));
     return;
   }
-  for (int i = 0; i < bits / 8; ++i) row[x * (bits / 8) + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  for (int i = 0; i < bits / 8; ++i) {
+    row[x * (bits / 8) + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  }
 }
 
-std::uint64_t Field(std::uint64_t raw, int shift, int bits) { return raw >> shift & ((1u << bits) - 1); }
+std::uint64_t Field(std::uint64_t raw, int shift, int bits) {
+  return raw >> shift & ((1u << bits) - 1);
+}
 std::uint64_t Replicate5(std::uint64_t v) { return v << 3 | v >> 2; }
 std::uint64_t Replicate6(std::uint64_t v) { return v << 2 | v >> 4; }
 std::uint64_t Nearest(std::uint64_t c, std::uint64_t top, std::uint64_t from) {
@@ -70,9 +74,11 @@ std::uint64_t Unpremul(std::uint64_t c, std::uint64_t a, std::uint64_t top) {
 Colour Decode8(PixelFormat format, std::uint64_t raw, const std::vector<ARGB>& palette) {
   switch (format) {
     case PixelFormat16bppRGB555:
-      return {255, Replicate5(Field(raw, 10, 5)), Replicate5(Field(raw, 5, 5)), Replicate5(Field(raw, 0, 5))};
+      return {255, Replicate5(Field(raw, 10, 5)), Replicate5(Field(raw, 5, 5)),
+              Replicate5(Field(raw, 0, 5))};
     case PixelFormat16bppRGB565:
-      return {255, Replicate5(Field(raw, 11, 5)), Replicate6(Field(raw, 5, 6)), Replicate5(Field(raw, 0, 5))};
+      return {255, Replicate5(Field(raw, 11, 5)), Replicate6(Field(raw, 5, 6)),
+              Replicate5(Field(raw, 0, 5))};
     case PixelFormat16bppARGB1555:
       return {Field(raw, 15, 1) * 255, Replicate5(Field(raw, 10, 5)), Replicate5(Field(raw, 5, 5)),
               Replicate5(Field(raw, 0, 5))};
@@ -132,7 +138,8 @@ std::uint64_t Encode8(PixelFormat format, Colour c, const std::vector<ARGB>& pal
     case PixelFormat32bppARGB:
       return c.a << 24 | c.r << 16 | c.g << 8 | c.b;
     case PixelFormat32bppPARGB:
-      return c.a << 24 | Premul(c.r, c.a, 255) << 16 | Premul(c.g, c.a, 255) << 8 | Premul(c.b, c.a, 255);
+      return c.a << 24 | Premul(c.r, c.a, 255) << 16 | Premul(c.g, c.a, 255) << 8 |
+             Premul(c.b, c.a, 255);
     default: {  // indexed: the first equal entry, else the nearest
       const ARGB colour = static_cast<ARGB>(c.a << 24 | c.r << 16 | c.g << 8 | c.b);
       for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -168,8 +175,9 @@ std::uint64_t Encode16(PixelFormat format, Colour c, const std::vector<ARGB>& pa
       return c.a << 48 | Premul(c.r, c.a, 65535) << 32 | Premul(c.g, c.a, 65535) << 16 |
              Premul(c.b, c.a, 65535);
     default:
-      return Encode8(format, {Nearest(c.a, 255, 65535), Nearest(c.r, 255, 65535),
-                              Nearest(c.g, 255, 65535), Nearest(c.b, 255, 65535)},
+      return Encode8(format,
+                     {Nearest(c.a, 255, 65535), Nearest(c.r, 255, 65535), Nearest(c.g, 255, 65535),
+                      Nearest(c.b, 255, 65535)},
                      palette);
   }
 }
@@ -204,7 +212,9 @@ std::vector<ARGB> RandomPalette(std::mt19937& random, PixelFormat format, bool f
   std::vector<ARGB> palette;
   while (palette.size() < count) {
     const ARGB colour = static_cast<ARGB>(random());
-    if (std::find(palette.begin(), palette.end(), colour) == palette.end()) palette.push_back(colour);
+    if (std::find(palette.begin(), palette.end(), colour) == palette.end()) {
+      palette.push_back(colour);
+    }
   }
   return palette;
 }
@@ -220,8 +230,8 @@ TEST(RowConversion, EveryPairOfFormatsMatchesTheReferenceAtOddOffsets) {
     for (const PixelFormat toFormat : kFormats) {
       const Side from{fromFormat, RandomPalette(random, fromFormat, false)};
       // Converting into the same indexed format with its own palette is a plain copy.
-      const Side to{toFormat, fromFormat == toFormat ? from.palette
-                                                     : RandomPalette(random, toFormat, true)};
+      const Side to{toFormat,
+                    fromFormat == toFormat ? from.palette : RandomPalette(random, toFormat, true)};
       const Row source = RandomRow(random, BytesFor(kFromX + kWidth, fromFormat));
       const Row before = RandomRow(random, BytesFor(kToX + kWidth + 3, toFormat));
       Row expected = before;
@@ -254,7 +264,8 @@ TEST(RowConversion, RoundTripsThroughAWiderFormatGiveThePixelsBack) {
     for (const PixelFormat via : vias) {
       Row middle(BytesFor(kWidth, via));
       Row back(pixels.size());
-      RowConverter({format, palette}, {via, {}}).Convert(pixels.data(), 0, middle.data(), 0, kWidth);
+      RowConverter({format, palette}, {via, {}})
+          .Convert(pixels.data(), 0, middle.data(), 0, kWidth);
       RowConverter({via, {}}, {format, palette}).Convert(middle.data(), 0, back.data(), 0, kWidth);
       EXPECT_EQ(back, pixels) << std::hex << format << " via " << via;
     }
@@ -320,9 +331,10 @@ TEST(RowConversion, IndexedTargetsTakeTheFirstEqualEntryElseTheNearest) {
     for (int i = 0; i < 20000; ++i) {
       ARGB colour = static_cast<ARGB>(random());
       if (halftone) colour |= 0xFF000000u;
-      ASSERT_EQ(searched.IndexOf(colour),
-                Encode8(PixelFormat8bppIndexed,
-                        {colour >> 24, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF}, many))
+      ASSERT_EQ(
+          searched.IndexOf(colour),
+          Encode8(PixelFormat8bppIndexed,
+                  {colour >> 24, colour >> 16 & 0xFF, colour >> 8 & 0xFF, colour & 0xFF}, many))
           << std::hex << colour;
     }
   }
