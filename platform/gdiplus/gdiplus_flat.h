@@ -102,7 +102,7 @@ inline constexpr PixelFormat PixelFormat32bppARGB = 0x0026200A;
 inline constexpr PixelFormat PixelFormat32bppPARGB = 0x000E200B;
 inline constexpr PixelFormat PixelFormat48bppRGB = 0x0010300C;
 inline constexpr PixelFormat PixelFormat64bppARGB = 0x0034400D;
-inline constexpr PixelFormat PixelFormat64bppPARGB = 0x001A400E;
+inline constexpr PixelFormat PixelFormat64bppPARGB = 0x001C400E;
 
 enum ImageLockMode : UINT {
   ImageLockModeRead = 1,

@@ -2,7 +2,32 @@
 
 #include <cstring>
 
+#include "platform/gdiplus/objects/bitmap.h"
+#include "platform/gdiplus/pixels/pixel_format_codes.h"
+#include "platform/gdiplus/pixels/row_conversion.h"
+
 namespace vantrel::platform::gdiplus {
+
+PixelView EncodablePixels(Bitmap& bitmap, std::vector<std::uint8_t>& converted) {
+  if (bitmap.Drawable()) return bitmap.Pixels();
+  const HeldPixels pixels = bitmap.Memory();
+  const std::vector<ARGB>& palette = bitmap.Info().palette;
+  bool alpha = HasAlphaChannel(pixels.format);
+  if (IsIndexedFormat(pixels.format)) {
+    for (const ARGB entry : palette) alpha = alpha || (entry >> 24) != 0xFF;
+  }
+  const StoredFormat stored = alpha ? StoredFormat::Argb32 : StoredFormat::Rgb32;
+  const PixelView view{nullptr, pixels.width, pixels.height,
+                       std::ptrdiff_t{pixels.width} * 4, stored};
+  converted.resize(static_cast<std::size_t>(view.stride) * static_cast<std::size_t>(pixels.height));
+  RowConverter converter({pixels.format, palette}, {PixelFormatOf(stored), {}});
+  PixelView out = view;
+  out.scan0 = converted.data();
+  for (int y = 0; y < pixels.height; ++y) {
+    converter.Convert(pixels.Row(y), 0, out.At(0, y), 0, pixels.width);
+  }
+  return out;
+}
 
 bool SameAsRowAbove(const PixelView& pixels, int y) {
   return std::memcmp(pixels.At(0, y), pixels.At(0, y - 1),

@@ -1,10 +1,19 @@
 #pragma once
 // Pixel rows as the codecs want them: straight RGBA or RGB bytes, in that order.
 #include <cstdint>
+#include <vector>
 
 #include "platform/gdiplus/fill/pixel_view.h"
 
 namespace vantrel::platform::gdiplus {
+
+class Bitmap;
+
+// The bitmap's pixels as the encoders read them: its own memory when the fills store its
+// format, else converted into `converted`, as 32bppARGB when it can show transparency (an
+// alpha channel, or a palette colour that is not opaque) and 32bppRGB otherwise.
+// Throws std::bad_alloc.
+PixelView EncodablePixels(Bitmap& bitmap, std::vector<std::uint8_t>& converted);
 
 constexpr bool HasAlpha(StoredFormat format) {
   return format == StoredFormat::Argb32 || format == StoredFormat::Pargb32;

@@ -6,16 +6,14 @@
 #include "platform/gdiplus/codecs/multi_page_save.h"
 #include "platform/gdiplus/flat/call_boundary.h"
 #include "platform/gdiplus/objects/bitmap_lock.h"
+#include "platform/gdiplus/pixels/pixel_format_codes.h"
+#include "platform/gdiplus/pixels/row_conversion.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
 
-constexpr int kMaxSide = 65535;
-constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
-
-bool SizeAllowed(INT width, INT height) {
-  return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
-         std::int64_t{width} * height <= kMaxPixels;
+bool InBitmap(const Bitmap& bitmap, INT x, INT y) {
+  return x >= 0 && y >= 0 && x < bitmap.Width() && y < bitmap.Height();
 }
 
 }  // namespace
@@ -25,15 +23,17 @@ GpStatus GdipCreateBitmapFromScan0(INT width, INT height, INT stride, PixelForma
   return Call([&](HandleTable& objects) {
     if (bitmap == nullptr) return InvalidParameter;
     *bitmap = nullptr;
-    const auto stored = StoredFormatOf(format);
-    if (!stored || !SizeAllowed(width, height)) return InvalidParameter;
+    if (!IsKnownPixelFormat(format) || !AllowedBitmapSize(width, height)) {
+      return InvalidParameter;
+    }
     std::unique_ptr<Bitmap> made;
+    // Without memory the stride is not read: the library lays out rows its own way.
     if (scan0 == nullptr) {
-      made = std::make_unique<Bitmap>(width, height, *stored);
+      made = std::make_unique<Bitmap>(width, height, format);
     } else {
-      const std::int64_t rowBytes = std::int64_t{width} * BytesPerPixel(*stored);
+      const std::int64_t rowBytes = (std::int64_t{width} * BitsPerPixelOf(format) + 7) / 8;
       if (stride % 4 != 0 || std::llabs(stride) < rowBytes) return InvalidParameter;
-      made = std::make_unique<Bitmap>(width, height, *stored, stride, scan0);
+      made = std::make_unique<Bitmap>(width, height, format, stride, scan0);
     }
     *bitmap = AsHandle<GpBitmap>(objects.Insert(std::move(made)));
     return Ok;
@@ -90,11 +90,10 @@ GpStatus GdipGetImageRawFormat(GpImage* image, GUID* format) {
 GpStatus GdipBitmapGetPixel(GpBitmap* handle, INT x, INT y, ARGB* color) {
   return Call([&](HandleTable& objects) {
     Bitmap* bitmap = objects.Find<Bitmap>(HandleOf(handle));
-    if (bitmap == nullptr || color == nullptr) return InvalidParameter;
-    if (x < 0 || y < 0 || x >= bitmap->Width() || y >= bitmap->Height()) return InvalidParameter;
+    if (bitmap == nullptr || color == nullptr || !InBitmap(*bitmap, x, y)) return InvalidParameter;
     if (bitmap->Lock()) return WrongState;
-    const PixelView& pixels = bitmap->Pixels();
-    *color = RawToArgb(pixels.Read(x, y), pixels.format);
+    const HeldPixels pixels = bitmap->Memory();
+    ReadArgbRow({pixels.format, bitmap->Info().palette}, pixels.Row(y), x, 1, color);
     return Ok;
   });
 }
@@ -102,11 +101,12 @@ GpStatus GdipBitmapGetPixel(GpBitmap* handle, INT x, INT y, ARGB* color) {
 GpStatus GdipBitmapSetPixel(GpBitmap* handle, INT x, INT y, ARGB color) {
   return Call([&](HandleTable& objects) {
     Bitmap* bitmap = objects.Find<Bitmap>(HandleOf(handle));
-    if (bitmap == nullptr) return InvalidParameter;
-    if (x < 0 || y < 0 || x >= bitmap->Width() || y >= bitmap->Height()) return InvalidParameter;
+    if (bitmap == nullptr || !InBitmap(*bitmap, x, y)) return InvalidParameter;
+    // As GDI+: an indexed bitmap takes no colours one pixel at a time.
+    if (IsIndexedFormat(bitmap->PixelFormatCode())) return InvalidParameter;
     if (bitmap->Lock()) return WrongState;
-    const PixelView& pixels = bitmap->Pixels();
-    pixels.Write(x, y, ArgbToRaw(color, pixels.format));
+    const HeldPixels pixels = bitmap->Memory();
+    WriteArgbRow(pixels.format, nullptr, &color, 1, pixels.Row(y), x);
     return Ok;
   });
 }

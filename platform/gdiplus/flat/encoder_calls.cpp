@@ -4,6 +4,7 @@
 
 #include "platform/gdiplus/codecs/codec_catalogue.h"
 #include "platform/gdiplus/codecs/multi_page_save.h"
+#include "platform/gdiplus/codecs/pixel_rows.h"
 #include "platform/gdiplus/flat/call_boundary.h"
 #include "platform/gdiplus/properties/file_properties.h"
 #include "platform/text/code_page.h"
@@ -22,7 +23,8 @@ GpStatus SaveBitmap(Bitmap& bitmap, SaveTarget target, const CLSID* encoder,
     return status;
   }
   if (bitmap.Lock()) return WrongState;
-  const PixelView& pixels = bitmap.Pixels();
+  std::vector<std::uint8_t> converted;
+  const PixelView pixels = EncodablePixels(bitmap, converted);
   if (SavesManyImages(codec->kind) && options.saveFlag == EncoderValueMultiFrame) {
     auto save = std::make_unique<MultiPageSave>(codec->kind, std::move(target), options);
     const GpStatus status = save->AddPage(pixels, EncoderOptions{}, bitmap.Info());
@@ -95,7 +97,8 @@ GpStatus GdipSaveAdd(GpImage* image, const EncoderParameters* parameters) {
     }
     if (options.saveFlag != bitmap->PageSave()->AddFlag()) return InvalidParameter;
     if (bitmap->Lock()) return WrongState;
-    return bitmap->PageSave()->AddPage(bitmap->Pixels(), options, bitmap->Info());
+    std::vector<std::uint8_t> converted;
+    return bitmap->PageSave()->AddPage(EncodablePixels(*bitmap, converted), options, bitmap->Info());
   });
 }
 
@@ -114,7 +117,8 @@ GpStatus GdipSaveAddImage(GpImage* image, GpImage* newImage, const EncoderParame
       return InvalidParameter;
     }
     if (page->Lock()) return WrongState;
-    return bitmap->PageSave()->AddPage(page->Pixels(), options, page->Info());
+    std::vector<std::uint8_t> converted;
+    return bitmap->PageSave()->AddPage(EncodablePixels(*page, converted), options, page->Info());
   });
 }
 

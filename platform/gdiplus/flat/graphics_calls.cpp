@@ -14,6 +14,14 @@ Bitmap* TargetOf(HandleTable& objects, const GraphicsContext& context) {
   return objects.Find<Bitmap>(context.image);
 }
 
+// Why no context draws on a bitmap of this format. Indexed and grey-scale bitmaps answer
+// OutOfMemory, as GDI+ does; the other formats the fills do not store (16-bit RGB, 48 and
+// 64 bits), which GDI+ draws on, answer NotImplemented.
+GpStatus CannotDrawOn(PixelFormat format) {
+  return (format & PixelFormatIndexed) || format == PixelFormat16bppGrayScale ? OutOfMemory
+                                                                               : NotImplemented;
+}
+
 }  // namespace
 
 GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
@@ -22,6 +30,7 @@ GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
     *graphics = nullptr;
     Bitmap* bitmap = objects.Find<Bitmap>(HandleOf(image));
     if (bitmap == nullptr) return InvalidParameter;
+    if (!bitmap->Drawable()) return CannotDrawOn(bitmap->PixelFormatCode());
     if (bitmap->Lock()) return WrongState;
     *graphics = AsHandle<GpGraphics>(objects.Insert(GraphicsContext{HandleOf(image)}));
     return Ok;

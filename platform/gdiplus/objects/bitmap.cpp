@@ -1,12 +1,14 @@
 #include "platform/gdiplus/objects/bitmap.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
 #include "platform/gdiplus/codecs/multi_page_save.h"
 #include "platform/gdiplus/fill/eager_fill.h"
 #include "platform/gdiplus/fill/recorded_fill.h"
+#include "platform/gdiplus/pixels/palettes.h"
 #include "platform/gdiplus/pixels/pixel_format_codes.h"
 
 namespace vantrel::platform::gdiplus {
@@ -15,11 +17,31 @@ namespace {
 // Past this many recorded fills the record is painted, so its memory stays bounded.
 constexpr std::size_t kMaxPending = std::size_t{1} << 20;
 
+constexpr int kMaxSide = 65535;
+constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+
 std::ptrdiff_t OwnStride(int width, StoredFormat format) {
   return (static_cast<std::ptrdiff_t>(width) * BytesPerPixel(format) + 3) & ~std::ptrdiff_t{3};
 }
 
+std::uint8_t* ZeroedMemory(int height, std::ptrdiff_t stride) {
+  auto* memory = static_cast<std::uint8_t*>(
+      std::calloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 1));
+  if (memory == nullptr) throw std::bad_alloc();
+  return memory;
+}
+
+void StartPalette(ImageInfo& info, PixelFormat format) {
+  info.palette = DefaultPaletteOf(format);
+  info.paletteFlags = DefaultPaletteFlagsOf(format);
+}
+
 }  // namespace
+
+bool AllowedBitmapSize(int width, int height) {
+  return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+         std::int64_t{width} * height <= kMaxPixels;
+}
 
 Bitmap::Bitmap(int width, int height, StoredFormat format) : pixelFormat_(PixelFormatOf(format)) {
   const std::ptrdiff_t stride = OwnStride(width, format);
@@ -33,10 +55,37 @@ Bitmap::Bitmap(int width, int height, PixelFormat format) : pixelFormat_(format)
   const auto stored = StoredFormatOf(format);
   drawable_ = stored.has_value();
   const std::ptrdiff_t stride = OwnStrideOf(width, format);
-  owned_.reset(static_cast<std::uint8_t*>(
-      std::calloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 1)));
-  if (owned_ == nullptr) throw std::bad_alloc();
+  owned_.reset(ZeroedMemory(height, stride));
   view_ = {owned_.get(), width, height, stride, stored.value_or(StoredFormat::Argb32)};
+  StartPalette(info_, format);
+}
+
+Bitmap::Bitmap(int width, int height, PixelFormat format, std::ptrdiff_t stride,
+               std::uint8_t* scan0)
+    : view_{scan0, width, height, stride, StoredFormatOf(format).value_or(StoredFormat::Argb32)},
+      pixelFormat_(format),
+      drawable_(StoredFormatOf(format).has_value()) {
+  StartPalette(info_, format);
+}
+
+std::unique_ptr<Bitmap> Bitmap::Copy() {
+  const HeldPixels from = Memory();
+  auto copy = std::make_unique<Bitmap>(from.width, from.height, from.format);
+  const HeldPixels to = copy->Memory();
+  const auto rowBytes = static_cast<std::size_t>(
+      (std::int64_t{from.width} * BitsPerPixelOf(from.format) + 7) / 8);
+  for (int y = 0; y < from.height; ++y) std::memcpy(to.Row(y), from.Row(y), rowBytes);
+  copy->info_ = info_;
+  return copy;
+}
+
+HeldPixels Bitmap::ReplaceMemory(int width, int height) {
+  const std::ptrdiff_t stride = OwnStrideOf(width, pixelFormat_);
+  std::unique_ptr<std::uint8_t[], FreeMemory> memory(ZeroedMemory(height, stride));
+  pending_.clear();
+  owned_ = std::move(memory);
+  view_ = {owned_.get(), width, height, stride, view_.format};
+  return Memory();
 }
 
 void Bitmap::FreeMemory::operator()(std::uint8_t* memory) const { std::free(memory); }

@@ -45,27 +45,36 @@ struct HeldPixels {
   int height = 0;
   std::ptrdiff_t stride = 0;
   PixelFormat format = PixelFormat32bppARGB;
+
+  std::uint8_t* Row(int y) const { return scan0 + y * stride; }
 };
 
 struct BitmapLock {
   GpRect rect;
   UINT flags = 0;
-  StoredFormat format = StoredFormat::Argb32;
+  PixelFormat format = PixelFormat32bppARGB;
+  std::vector<ARGB> palette;         // of the locked format, when it is indexed
   bool direct = false;               // the caller works in the bitmap's own memory
   std::vector<std::uint8_t> buffer;  // the converted copy otherwise
   void* scan0 = nullptr;             // what the caller was given
   INT stride = 0;
 };
 
+// The sizes the library makes bitmaps of.
+bool AllowedBitmapSize(int width, int height);
+
 class Bitmap {
  public:
   // Zeroed memory of the bitmap's own. Throws std::bad_alloc.
   Bitmap(int width, int height, StoredFormat format);
   // Zeroed memory of its own in any known format (IsKnownPixelFormat). Formats the fills
-  // cannot draw on (indexed, 16, 48 and 64 bits) are held as stored. Throws std::bad_alloc.
+  // cannot draw on (indexed, 16, 48 and 64 bits) are held as stored; indexed ones start with
+  // their format's default palette. Throws std::bad_alloc.
   Bitmap(int width, int height, PixelFormat format);
   // The caller's memory, used in place.
   Bitmap(int width, int height, StoredFormat format, std::ptrdiff_t stride, std::uint8_t* scan0);
+  // The caller's memory in any known format, used in place.
+  Bitmap(int width, int height, PixelFormat format, std::ptrdiff_t stride, std::uint8_t* scan0);
   ~Bitmap();
   Bitmap(const Bitmap&) = delete;
   Bitmap& operator=(const Bitmap&) = delete;
@@ -94,6 +103,11 @@ class Bitmap {
   // Another frame of the same file becomes this bitmap: `frame`'s memory (which it owns), pixel
   // format, palette, resolution and file flags; what was recorded here is dropped.
   void TakeFrame(Bitmap& frame);
+  // A bitmap of its own memory with the same pixels, format and Info(). Throws std::bad_alloc.
+  std::unique_ptr<Bitmap> Copy();
+  // Swaps the pixels for zeroed memory of its own of the new size, same format; answers it.
+  // Throws std::bad_alloc (the bitmap is then unchanged).
+  HeldPixels ReplaceMemory(int width, int height);
 
   std::optional<BitmapLock>& Lock() { return lock_; }
   std::unique_ptr<MultiPageSave>& PageSave() { return pageSave_; }

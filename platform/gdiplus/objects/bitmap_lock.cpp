@@ -2,21 +2,30 @@
 
 #include <cstdlib>
 
+#include "platform/gdiplus/pixels/palettes.h"
+#include "platform/gdiplus/pixels/pixel_format_codes.h"
+#include "platform/gdiplus/pixels/row_conversion.h"
+
 namespace vantrel::platform::gdiplus {
 namespace {
 
-PixelView LockedView(const BitmapLock& lock) {
-  return {static_cast<std::uint8_t*>(lock.scan0), lock.rect.Width, lock.rect.Height, lock.stride,
-          lock.format};
+std::uint8_t* LockedRow(const BitmapLock& lock, int y) {
+  return static_cast<std::uint8_t*>(lock.scan0) + std::ptrdiff_t{y} * lock.stride;
 }
 
-void Convert(const PixelView& from, int fromX, int fromY, const PixelView& to, int toX, int toY,
-             int width, int height) {
-  for (int y = 0; y < height; ++y) {
-    for (int x = 0; x < width; ++x) {
-      const ARGB colour = RawToArgb(from.Read(fromX + x, fromY + y), from.format);
-      to.Write(toX + x, toY + y, ArgbToRaw(colour, to.format));
-    }
+void CopyOut(const HeldPixels& pixels, std::span<const ARGB> palette, const BitmapLock& lock) {
+  RowConverter converter({pixels.format, palette}, {lock.format, lock.palette});
+  for (int y = 0; y < lock.rect.Height; ++y) {
+    converter.Convert(pixels.Row(lock.rect.Y + y), lock.rect.X, LockedRow(lock, y), 0,
+                      lock.rect.Width);
+  }
+}
+
+void CopyBack(const BitmapLock& lock, const HeldPixels& pixels, std::span<const ARGB> palette) {
+  RowConverter converter({lock.format, lock.palette}, {pixels.format, palette});
+  for (int y = 0; y < lock.rect.Height; ++y) {
+    converter.Convert(LockedRow(lock, y), 0, pixels.Row(lock.rect.Y + y), lock.rect.X,
+                      lock.rect.Width);
   }
 }
 
@@ -25,8 +34,9 @@ void Convert(const PixelView& from, int fromX, int fromY, const PixelView& to, i
 GpStatus LockBitmap(Bitmap& bitmap, const GpRect* rect, UINT flags, PixelFormat format,
                     BitmapData& data) {
   if (bitmap.Lock()) return WrongState;
-  const auto stored = StoredFormatOf(format);
-  if (!stored || (flags & (ImageLockModeRead | ImageLockModeWrite)) == 0) return InvalidParameter;
+  if (!IsKnownPixelFormat(format) || (flags & (ImageLockModeRead | ImageLockModeWrite)) == 0) {
+    return InvalidParameter;
+  }
   BitmapLock lock;
   lock.rect = rect ? *rect : GpRect{0, 0, bitmap.Width(), bitmap.Height()};
   const GpRect& r = lock.rect;
@@ -35,24 +45,29 @@ GpStatus LockBitmap(Bitmap& bitmap, const GpRect* rect, UINT flags, PixelFormat 
     return InvalidParameter;
   }
   lock.flags = flags;
-  lock.format = *stored;
-  const PixelView& pixels = bitmap.Pixels();
-  const std::int64_t rowBytes = std::int64_t{r.Width} * BytesPerPixel(*stored);
+  lock.format = format;
+  const HeldPixels pixels = bitmap.Memory();
+  const std::int64_t bits = BitsPerPixelOf(format);
+  const std::int64_t rowBytes = (std::int64_t{r.Width} * bits + 7) / 8;
+  // Packed pixels lie in place only when the rectangle starts on a byte.
+  const bool inPlace = format == pixels.format && (std::int64_t{r.X} * bits) % 8 == 0;
   if (flags & ImageLockModeUserInputBuf) {
     if (data.Scan0 == nullptr || std::llabs(data.Stride) < rowBytes) return InvalidParameter;
     lock.scan0 = data.Scan0;
     lock.stride = data.Stride;
-  } else if (*stored == pixels.format) {
+  } else if (inPlace) {
     lock.direct = true;
-    lock.scan0 = pixels.At(r.X, r.Y);
+    lock.scan0 = pixels.Row(r.Y) + std::int64_t{r.X} * bits / 8;
     lock.stride = static_cast<INT>(pixels.stride);
   } else {
-    lock.stride = static_cast<INT>((rowBytes + 3) & ~std::int64_t{3});
+    lock.stride = static_cast<INT>(OwnStrideOf(r.Width, format));
     lock.buffer.assign(static_cast<std::size_t>(lock.stride) * r.Height, 0);
     lock.scan0 = lock.buffer.data();
   }
-  if (!lock.direct && (flags & ImageLockModeRead)) {
-    Convert(pixels, r.X, r.Y, LockedView(lock), 0, 0, r.Width, r.Height);
+  if (!lock.direct) {
+    lock.palette = format == pixels.format ? bitmap.Info().palette
+                                           : PaletteForFormat(format, bitmap.Info().palette);
+    if (flags & ImageLockModeRead) CopyOut(pixels, bitmap.Info().palette, lock);
   }
   data.Width = static_cast<UINT>(r.Width);
   data.Height = static_cast<UINT>(r.Height);
@@ -69,9 +84,7 @@ GpStatus UnlockBitmap(Bitmap& bitmap, BitmapData& data) {
   const BitmapLock& lock = *bitmap.Lock();
   if (data.Scan0 != lock.scan0) return InvalidParameter;
   if (!lock.direct && (lock.flags & ImageLockModeWrite)) {
-    const PixelView& pixels = bitmap.Pixels();
-    Convert(LockedView(lock), 0, 0, pixels, lock.rect.X, lock.rect.Y, lock.rect.Width,
-            lock.rect.Height);
+    CopyBack(lock, bitmap.Memory(), bitmap.Info().palette);
   }
   bitmap.Lock().reset();
   return Ok;

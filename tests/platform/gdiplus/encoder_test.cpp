@@ -324,6 +324,34 @@ TEST_F(EncoderTest, EveryEncoderWritesAFileItsDecoderReads) {
   EXPECT_EQ(DecodePng(FileBytes(folder / "a.png"), width, height), PixelsOf(bitmap));
 }
 
+// Bitmaps of every pixel format are saved as the colours they show.
+TEST_F(EncoderTest, EveryPixelFormatIsSavedAsTheColoursItShows) {
+  constexpr int kWidth = 13, kHeight = 7;
+  std::vector<ARGB> spread(kWidth * kHeight);
+  for (std::size_t i = 0; i < spread.size(); ++i) spread[i] = static_cast<ARGB>(i * 0x2F1B0937u);
+  for (const PixelFormat format :
+       {PixelFormat1bppIndexed, PixelFormat4bppIndexed, PixelFormat8bppIndexed,
+        PixelFormat16bppGrayScale, PixelFormat16bppRGB555, PixelFormat16bppRGB565,
+        PixelFormat16bppARGB1555, PixelFormat48bppRGB, PixelFormat64bppARGB,
+        PixelFormat64bppPARGB}) {
+    GpBitmap* bitmap = MakeBitmap(kWidth, kHeight, format);
+    BitmapData data;
+    data.Scan0 = spread.data();
+    data.Stride = kWidth * 4;
+    ASSERT_EQ(GdipBitmapLockBits(bitmap, nullptr, ImageLockModeWrite | ImageLockModeUserInputBuf,
+                                 PixelFormat32bppARGB, &data),
+              Ok);
+    ASSERT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
+    UINT width = 0, height = 0;
+    EXPECT_EQ(DecodePng(Save(bitmap, EncoderClsidPNG), width, height), PixelsOf(bitmap))
+        << std::hex << format;
+    for (const CLSID& encoder : {EncoderClsidBMP, EncoderClsidJPEG, EncoderClsidGIF, EncoderClsidTIFF}) {
+      EXPECT_FALSE(Save(bitmap, encoder).empty()) << std::hex << format;
+    }
+    EXPECT_EQ(GdipDisposeImage(AsImage(bitmap)), Ok);
+  }
+}
+
 // Past 256 colours the companion module picks the palette; see-through pixels still share
 // the one transparent entry.
 TEST_F(EncoderTest, GifOfManyColoursGetsAPaletteFromTheModule) {

@@ -12,6 +12,9 @@
 namespace vantrel::platform::gdiplus::testing {
 namespace {
 
+// An indexed 8-bit code with the wrong ordinal: no pixel format has it.
+constexpr PixelFormat kNoSuchFormat = 0x00030804;
+
 struct Case {
   int line;
   std::function<GpStatus()> call;
@@ -60,7 +63,7 @@ TEST_F(StatusRulesTest, BitmapCreationRejectsBadSizesFormatsAndMemory) {
       {__LINE__, [&] { return GdipCreateBitmapFromScan0(1, 65536, 0, PixelFormat32bppARGB, nullptr, &made); }, InvalidParameter},
       {__LINE__, [&] { return GdipCreateBitmapFromScan0(16384, 16385, 0, PixelFormat32bppARGB, nullptr, &made); }, InvalidParameter},
       {__LINE__, [&] { return GdipCreateBitmapFromScan0(65535, 65535, 0, PixelFormat32bppARGB, nullptr, &made); }, InvalidParameter},
-      {__LINE__, [&] { return GdipCreateBitmapFromScan0(4, 4, 0, 0x00030803, nullptr, &made); }, InvalidParameter},
+      {__LINE__, [&] { return GdipCreateBitmapFromScan0(4, 4, 0, kNoSuchFormat, nullptr, &made); }, InvalidParameter},
       {__LINE__, [&] { return GdipCreateBitmapFromScan0(4, 4, 0, PixelFormat32bppARGB, nullptr, nullptr); }, InvalidParameter},
       {__LINE__, [&] { return GdipCreateBitmapFromScan0(4, 4, 0, PixelFormat32bppARGB, memory, &made); }, InvalidParameter},
       {__LINE__, [&] { return GdipCreateBitmapFromScan0(4, 4, 12, PixelFormat32bppARGB, memory, &made); }, InvalidParameter},
@@ -198,7 +201,7 @@ TEST_F(StatusRulesTest, LockedBitmapsRefuseOtherAccessUntilUnlocked) {
       {__LINE__, [&] { return GdipBitmapUnlockBits(bitmap, &data); }, WrongState},
       {__LINE__, [&] { return GdipBitmapLockBits(bitmap, &outside, ImageLockModeRead, PixelFormat32bppARGB, &data); }, InvalidParameter},
       {__LINE__, [&] { return GdipBitmapLockBits(bitmap, nullptr, 0, PixelFormat32bppARGB, &data); }, InvalidParameter},
-      {__LINE__, [&] { return GdipBitmapLockBits(bitmap, nullptr, ImageLockModeRead, 0x00030803, &data); }, InvalidParameter},
+      {__LINE__, [&] { return GdipBitmapLockBits(bitmap, nullptr, ImageLockModeRead, kNoSuchFormat, &data); }, InvalidParameter},
       {__LINE__, [&] { return GdipBitmapGetPixel(bitmap, 0, 0, &colour); }, Ok},
   });
 }
