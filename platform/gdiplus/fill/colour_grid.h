@@ -37,8 +37,7 @@ class GridPainter {
     const Premultiplied* source = colours_.colours + (y - colours_.top) * colours_.stride;
     for (int x = left; x < right; ++x) {
       const Premultiplied colour = source[x - colours_.left];
-      // A transparent source changes nothing; an opaque one fully covering is itself.
-      if (colour == 0) continue;
+      // An opaque colour fully covering a pixel is what it leaves there.
       if (coverage == kFullCoverage && (colour >> 24) == 0xFF) {
         pixels_.Write(x, y, PremultipliedToRaw(colour, pixels_.format));
       } else {
