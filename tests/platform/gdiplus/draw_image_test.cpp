@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -352,6 +353,146 @@ TEST_F(DrawImageTest, AnImageKeepsItsPhysicalSize) {
   }
   GdipDeleteGraphics(graphics);
   GdipDisposeImage(AsImage(target));
+  GdipDisposeImage(AsImage(image));
+}
+
+// The image wrapper's rotation, call for call: a canvas of the turned size (or the size given),
+// the background filled, the source centred and turned about the canvas centre by a world
+// transform, drawn at (0, 0).
+struct Rotation {
+  float angle = 0;
+  std::optional<ARGB> background;
+  std::optional<InterpolationMode> mode;
+  std::optional<std::array<float, 2>> size;
+  bool antiAlias = false;  // the wrapper leaves the context's smoothing as it comes
+};
+
+std::array<float, 2> RotatedSize(float w, float h, int degrees) {
+  const float r = static_cast<float>(degrees * 3.1415926535 / 180);
+  const double c = std::cos(r), s = std::sin(r);
+  const double x[4] = {-(w - 1) / 2.0, (w - 1) / 2.0, -(w - 1) / 2.0, (w - 1) / 2.0};
+  const double y[4] = {(h - 1) / 2.0, (h - 1) / 2.0, -(h - 1) / 2.0, -(h - 1) / 2.0};
+  double tx[4], ty[4];
+  for (int i = 0; i < 4; ++i) {
+    tx[i] = c * x[i] + s * y[i];
+    ty[i] = -s * x[i] + c * y[i];
+  }
+  return {static_cast<float>(std::max(std::fabs(tx[3] - tx[0]), std::fabs(tx[2] - tx[1]))),
+          static_cast<float>(std::max(std::fabs(ty[3] - ty[0]), std::fabs(ty[2] - ty[1])))};
+}
+
+GpBitmap* Rotate(GpBitmap* source, const Rotation& how) {
+  UINT sw = 0, sh = 0;
+  GdipGetImageWidth(AsImage(source), &sw);
+  GdipGetImageHeight(AsImage(source), &sh);
+  const auto [cw, ch] = how.size ? *how.size
+                                 : RotatedSize(static_cast<float>(sw), static_cast<float>(sh),
+                                               static_cast<int>(how.angle));
+  GpBitmap* canvas = nullptr;
+  EXPECT_EQ(GdipCreateBitmapFromScan0(static_cast<INT>(cw), static_cast<INT>(ch), 0,
+                                      PixelFormat32bppARGB, nullptr, &canvas), Ok);
+  GpGraphics* graphics = nullptr;
+  EXPECT_EQ(GdipGetImageGraphicsContext(AsImage(canvas), &graphics), Ok);
+  if (how.antiAlias) EXPECT_EQ(GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias), Ok);
+  if (how.background) {
+    GpSolidFill* brush = nullptr;
+    EXPECT_EQ(GdipCreateSolidFill(*how.background, &brush), Ok);
+    EXPECT_EQ(GdipFillRectangle(graphics, AsBrush(brush), 0, 0, cw, ch), Ok);
+    GdipDeleteBrush(AsBrush(brush));
+  }
+  if (how.mode) EXPECT_EQ(GdipSetInterpolationMode(graphics, *how.mode), Ok);
+  GpMatrix* matrix = nullptr;
+  EXPECT_EQ(GdipCreateMatrix(&matrix), Ok);
+  EXPECT_EQ(GdipTranslateMatrix(matrix, cw / 2, ch / 2, MatrixOrderPrepend), Ok);
+  EXPECT_EQ(GdipRotateMatrix(matrix, how.angle, MatrixOrderPrepend), Ok);
+  EXPECT_EQ(GdipTranslateMatrix(matrix, -cw / 2, -ch / 2, MatrixOrderPrepend), Ok);
+  EXPECT_EQ(GdipTranslateMatrix(matrix, (cw - sw) / 2, (ch - sh) / 2, MatrixOrderPrepend), Ok);
+  EXPECT_EQ(GdipSetWorldTransform(graphics, matrix), Ok);
+  EXPECT_EQ(GdipDrawImage(graphics, AsImage(source), 0, 0), Ok);
+  EXPECT_EQ(GdipResetWorldTransform(graphics), Ok);
+  GdipDeleteMatrix(matrix);
+  GdipDeleteGraphics(graphics);
+  return canvas;
+}
+
+TEST_F(DrawImageTest, RotatingByNothingMakesTheCanvasOneSmallerAndSamplesBetweenPixels) {
+  std::mt19937 random(11);
+  const int w = 100, h = 50;
+  const std::vector<ARGB> source = RandomColours(random, w * h, true);
+  GpBitmap* image = BitmapOf(w, h, source);
+  GpBitmap* turned = Rotate(image, {0, ARGB{0xFF000000}, std::nullopt, std::nullopt});
+  UINT cw = 0, ch = 0;
+  ASSERT_EQ(GdipGetImageWidth(AsImage(turned), &cw), Ok);
+  ASSERT_EQ(GdipGetImageHeight(AsImage(turned), &ch), Ok);
+  EXPECT_EQ(cw, 99u);
+  EXPECT_EQ(ch, 49u);
+  // Centred on the smaller canvas the source sits half a pixel up and left: every canvas pixel
+  // reads the corner where four source pixels meet, bilinear as a new context is.
+  const std::vector<ARGB> background(99 * 49, 0xFF000000);
+  const Landing at{-0.5, -0.5, 1, 0, 0, 1};
+  ExpectPixels(PixelsOf(turned),
+               ExpectedDrawing(background, 99, 49, PremultipliedOf(w, h, source), at,
+                               InterpolationModeBilinear, false),
+               99);
+  GdipDisposeImage(AsImage(turned));
+  GdipDisposeImage(AsImage(image));
+}
+
+TEST_F(DrawImageTest, QuarterTurnsOntoTheTurnedSizeMovePixelsExactly) {
+  std::mt19937 random(13);
+  const int w = 9, h = 5;
+  const std::vector<ARGB> source = RandomColours(random, w * h, false);
+  GpBitmap* image = BitmapOf(w, h, source);
+  struct Turn {
+    float angle;
+    int cw, ch;
+    // Where source pixel (i, j) lands.
+    std::array<int, 2> (*to)(int i, int j);
+  };
+  const Turn turns[] = {
+      {90, h, w, [](int i, int j) { return std::array<int, 2>{h - 1 - j, i}; }},
+      {180, w, h, [](int i, int j) { return std::array<int, 2>{w - 1 - i, h - 1 - j}; }},
+      {270, h, w, [](int i, int j) { return std::array<int, 2>{j, w - 1 - i}; }},
+      {-90, h, w, [](int i, int j) { return std::array<int, 2>{j, w - 1 - i}; }},
+  };
+  for (const Turn& turn : turns) {
+    for (const InterpolationMode mode : kModes) {
+      for (const bool antiAlias : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << turn.angle << " degrees, mode " << mode << ", smoothing " << antiAlias);
+        const std::array<float, 2> size{static_cast<float>(turn.cw), static_cast<float>(turn.ch)};
+        GpBitmap* turned = Rotate(image, {turn.angle, std::nullopt, mode, size, antiAlias});
+        std::vector<ARGB> expected(static_cast<std::size_t>(w) * h);
+        for (int j = 0; j < h; ++j) {
+          for (int i = 0; i < w; ++i) {
+            const auto [x, y] = turn.to(i, j);
+            // Drawn over a clear canvas: the colour as premultiplied arithmetic keeps it.
+            expected[y * turn.cw + x] = Unpremultiply(Premultiply(source[j * w + i]));
+          }
+        }
+        ExpectPixels(PixelsOf(turned), expected, turn.cw);
+        GdipDisposeImage(AsImage(turned));
+      }
+    }
+  }
+  GdipDisposeImage(AsImage(image));
+}
+
+TEST_F(DrawImageTest, HalfATurnOnTheSmallerCanvasMatchesTheReference) {
+  std::mt19937 random(17);
+  const int w = 12, h = 8;
+  const std::vector<ARGB> source = RandomColours(random, w * h, false);
+  GpBitmap* image = BitmapOf(w, h, source);
+  for (const InterpolationMode mode : kModes) {
+    SCOPED_TRACE(::testing::Message() << "mode " << mode);
+    GpBitmap* turned = Rotate(image, {180, ARGB{0xFF3060A0}, mode, std::nullopt});
+    // Canvas 11 x 7; the source turned about its centre lands on (11.5 - u, 7.5 - v).
+    const std::vector<ARGB> background(11 * 7, 0xFF3060A0);
+    const Landing at{11.5, 7.5, -1, 0, 0, -1};
+    ExpectPixels(PixelsOf(turned),
+                 ExpectedDrawing(background, 11, 7, PremultipliedOf(w, h, source), at, mode, false),
+                 11);
+    GdipDisposeImage(AsImage(turned));
+  }
   GdipDisposeImage(AsImage(image));
 }
 
