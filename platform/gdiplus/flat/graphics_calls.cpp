@@ -24,7 +24,9 @@ GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
     Bitmap* bitmap = objects.Find<Bitmap>(HandleOf(image));
     if (bitmap == nullptr) return InvalidParameter;
     if (bitmap->Lock()) return WrongState;
-    *graphics = AsHandle<GpGraphics>(objects.Insert(GraphicsContext{HandleOf(image)}));
+    GraphicsContext context;
+    context.image = HandleOf(image);
+    *graphics = AsHandle<GpGraphics>(objects.Insert(context));
     return Ok;
   });
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/gdiplus/fill/direct_fill.h"
@@ -69,13 +70,14 @@ void DrawImagePixels(Bitmap& target, const SourcePixels& source, const ImagePlac
   const int bottom = std::min(target.Height(), clampTo(std::ceil(*maxY) + 1, target.Height()));
   if (left >= right || top >= bottom) return;
 
-  std::vector<Premultiplied> colours(static_cast<std::size_t>(right - left) *
-                                     static_cast<std::size_t>(bottom - top));
-  const ResampleBox box{colours.data(), left, top, right - left, bottom - top, right - left};
+  // Every colour is written by the resampler before it is read.
+  const auto colours = std::make_unique_for_overwrite<Premultiplied[]>(
+      static_cast<std::size_t>(right - left) * static_cast<std::size_t>(bottom - top));
+  const ResampleBox box{colours.get(), left, top, right - left, bottom - top, right - left};
   Resample(source, *map, mode, box);
   const Figure figure(corners);
   FillFiguresFromGrid(target, std::span(&figure, 1), FillModeAlternate,
-                      {colours.data(), left, top, box.width, box.height, box.stride}, antiAlias);
+                      {colours.get(), left, top, box.width, box.height, box.stride}, antiAlias);
 }
 
 }  // namespace vantrel::platform::gdiplus

@@ -52,9 +52,14 @@ struct ResampleBox {
 void Resample(const SourcePixels& source, const SampleMap& map, InterpolationMode mode,
               const ResampleBox& box);
 
+struct SeparableOptions {
+  // AVX2 where the processor has it; without, SSE2 only (the tests run both).
+  bool wideVectors = true;
+};
+
 // Axis-aligned maps only: each source row is filtered once per box, then the rows are combined.
 void ResampleSeparable(const SourcePixels& source, const SampleMap& map, InterpolationMode mode,
-                       const ResampleBox& box);
+                       const ResampleBox& box, const SeparableOptions& options = {});
 
 // Any map: every destination pixel reads its own taps.
 void ResampleGeneral(const SourcePixels& source, const SampleMap& map, InterpolationMode mode,

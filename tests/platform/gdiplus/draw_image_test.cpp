@@ -393,14 +393,18 @@ GpBitmap* Rotate(GpBitmap* source, const Rotation& how) {
                                       PixelFormat32bppARGB, nullptr, &canvas), Ok);
   GpGraphics* graphics = nullptr;
   EXPECT_EQ(GdipGetImageGraphicsContext(AsImage(canvas), &graphics), Ok);
-  if (how.antiAlias) EXPECT_EQ(GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias), Ok);
+  if (how.antiAlias) {
+    EXPECT_EQ(GdipSetSmoothingMode(graphics, SmoothingModeAntiAlias), Ok);
+  }
   if (how.background) {
     GpSolidFill* brush = nullptr;
     EXPECT_EQ(GdipCreateSolidFill(*how.background, &brush), Ok);
     EXPECT_EQ(GdipFillRectangle(graphics, AsBrush(brush), 0, 0, cw, ch), Ok);
     GdipDeleteBrush(AsBrush(brush));
   }
-  if (how.mode) EXPECT_EQ(GdipSetInterpolationMode(graphics, *how.mode), Ok);
+  if (how.mode) {
+    EXPECT_EQ(GdipSetInterpolationMode(graphics, *how.mode), Ok);
+  }
   GpMatrix* matrix = nullptr;
   EXPECT_EQ(GdipCreateMatrix(&matrix), Ok);
   EXPECT_EQ(GdipTranslateMatrix(matrix, cw / 2, ch / 2, MatrixOrderPrepend), Ok);

@@ -44,6 +44,22 @@ struct Box {
   int left, top, width, height;
 };
 
+// The separable path with SSE2 alone, whatever the processor has.
+void ResampleSeparableNarrow(const SourcePixels& source, const SampleMap& map,
+                             InterpolationMode mode, const ResampleBox& box) {
+  ResampleSeparable(source, map, mode, box, {.wideVectors = false});
+}
+
+void ResampleSeparableWide(const SourcePixels& source, const SampleMap& map,
+                           InterpolationMode mode, const ResampleBox& box) {
+  ResampleSeparable(source, map, mode, box);
+}
+
+void ResampleAny(const SourcePixels& source, const SampleMap& map, InterpolationMode mode,
+                 const ResampleBox& box) {
+  Resample(source, map, mode, box);
+}
+
 std::vector<Premultiplied> RunPath(void (*path)(const SourcePixels&, const SampleMap&,
                                             InterpolationMode, const ResampleBox&),
                                const ReferenceImage& image, const SampleMap& map,
@@ -92,8 +108,39 @@ TEST(ResamplerTest, AxisAlignedMapsMatchTheReferenceOnBothPaths) {
     const Box box{static_cast<int>(random() % 7) - 3, static_cast<int>(random() % 7) - 3,
                   1 + static_cast<int>(random() % 30), 1 + static_cast<int>(random() % 30)};
     for (const InterpolationMode mode : kModes) {
-      ExpectReference(RunPath(ResampleSeparable, image, map, mode, box), image, map, mode, box);
+      ExpectReference(RunPath(ResampleSeparableWide, image, map, mode, box), image, map, mode, box);
+      ExpectReference(RunPath(ResampleSeparableNarrow, image, map, mode, box), image, map, mode, box);
       ExpectReference(RunPath(ResampleGeneral, image, map, mode, box), image, map, mode, box);
+    }
+  }
+}
+
+TEST(ResamplerTest, TallBoxesCutIntoBandsMatchTheReference) {
+  std::mt19937 random(21);
+  const ReferenceImage image = RandomImage(random, 37, 301);
+  for (const SampleMap& map : {Scaling(1.9, 0.4, 1.13, -0.3), Scaling(0.47, 2.2, -0.61, 240.5)}) {
+    const Box box{0, 0, 19, 263};
+    for (const InterpolationMode mode : {InterpolationModeNearestNeighbor, InterpolationModeBilinear,
+                                         InterpolationModeHighQualityBicubic}) {
+      ExpectReference(RunPath(ResampleSeparableWide, image, map, mode, box), image, map, mode, box);
+      ExpectReference(RunPath(ResampleSeparableNarrow, image, map, mode, box), image, map, mode, box);
+    }
+  }
+}
+
+TEST(ResamplerTest, BoxesWithinTheSourceTakeTheLoopsOfWholeGroups) {
+  // Every column's taps inside the source, so every column reads the same groups of taps: the
+  // layout the vector loops take, at widths around their group sizes.
+  std::mt19937 random(23);
+  const ReferenceImage image = RandomImage(random, 96, 40);
+  for (const double scale : {0.45, 1.0, 1.5, 2.0, 2.75}) {
+    for (int width = 1; width <= 11; ++width) {
+      const SampleMap map = Scaling(scale, 12.3, 0.8, 3.1);
+      const Box box{0, 0, width, 5};
+      for (const InterpolationMode mode : kModes) {
+        ExpectReference(RunPath(ResampleSeparableWide, image, map, mode, box), image, map, mode, box);
+        ExpectReference(RunPath(ResampleSeparableNarrow, image, map, mode, box), image, map, mode, box);
+      }
     }
   }
 }
@@ -112,7 +159,7 @@ TEST(ResamplerTest, RotatedAndShearedMapsMatchTheReference) {
     const Box box{-2, -2, 2 + static_cast<int>(random() % 28), 2 + static_cast<int>(random() % 28)};
     for (const InterpolationMode mode : kModes) {
       ExpectReference(RunPath(ResampleGeneral, image, map, mode, box), image, map, mode, box);
-      ExpectReference(RunPath(Resample, image, map, mode, box), image, map, mode, box);
+      ExpectReference(RunPath(ResampleAny, image, map, mode, box), image, map, mode, box);
     }
   }
 }
@@ -123,7 +170,7 @@ TEST(ResamplerTest, WholeOffsetsCopyEveryPixelInEveryMode) {
   const SampleMap map = Scaling(1, -3, 1, -2);  // destination (3, 2) reads source (0, 0)
   const Box box{3, 2, 13, 9};
   for (const InterpolationMode mode : kModes) {
-    for (auto path : {ResampleSeparable, ResampleGeneral}) {
+    for (auto path : {ResampleSeparableWide, ResampleSeparableNarrow, ResampleGeneral}) {
       const std::vector<Premultiplied> out = RunPath(path, image, map, mode, box);
       EXPECT_EQ(out, image.pixels) << "mode " << mode;
     }
@@ -137,17 +184,17 @@ TEST(ResamplerTest, HalvingAveragesPairsWithLinearAndWidensOnlyInHighQuality) {
   for (int x = 0; x < 16; ++x) image.pixels.push_back(x % 2 ? 0xC8C8C8C8u : 0u);
   const SampleMap halve = Scaling(2, 0.5, 1, 0);
   const Box box{0, 0, 8, 1};
-  for (const Premultiplied colour : RunPath(ResampleSeparable, image, halve, InterpolationModeBilinear, box)) {
+  for (const Premultiplied colour : RunPath(ResampleSeparableWide, image, halve, InterpolationModeBilinear, box)) {
     EXPECT_EQ(colour, 0x64646464u);
   }
   for (const InterpolationMode mode :
        {InterpolationModeHighQualityBilinear, InterpolationModeHighQualityBicubic}) {
-    const std::vector<Premultiplied> out = RunPath(ResampleSeparable, image, halve, mode, box);
+    const std::vector<Premultiplied> out = RunPath(ResampleSeparableWide, image, halve, mode, box);
     for (int x = 2; x < 6; ++x) EXPECT_NEAR(static_cast<int>(out[x] >> 24), 100, 1) << mode;
   }
   // Nearest keeps one of each pair: the upper one, from half a pixel on.
   for (const Premultiplied colour :
-       RunPath(ResampleSeparable, image, halve, InterpolationModeNearestNeighbor, box)) {
+       RunPath(ResampleSeparableWide, image, halve, InterpolationModeNearestNeighbor, box)) {
     EXPECT_EQ(colour, 0xC8C8C8C8u);
   }
 }
@@ -178,11 +225,11 @@ TEST(ResamplerTest, OutputStaysPremultipliedWhereCubicOvershoots) {
   const SampleMap enlarge = Scaling(0.13, -0.4, 1, 0);
   const Box box{0, 0, 48, 1};
   for (const InterpolationMode mode : {InterpolationModeBicubic, InterpolationModeHighQualityBicubic}) {
-    for (const Premultiplied colour : RunPath(ResampleSeparable, image, enlarge, mode, box)) {
+    for (const Premultiplied colour : RunPath(ResampleSeparableWide, image, enlarge, mode, box)) {
       const std::uint32_t alpha = colour >> 24;
       for (int c = 0; c < 3; ++c) EXPECT_LE((colour >> (8 * c)) & 0xFF, alpha);
     }
-    ExpectReference(RunPath(ResampleSeparable, image, enlarge, mode, box), image, enlarge, mode, box);
+    ExpectReference(RunPath(ResampleSeparableWide, image, enlarge, mode, box), image, enlarge, mode, box);
   }
 }
 
