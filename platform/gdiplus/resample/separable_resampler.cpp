@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <system_error>
@@ -391,16 +392,21 @@ void ResampleSeparable(const SourcePixels& source, const SampleMap& map, Interpo
                   (static_cast<std::size_t>(box.width) + 1) / 2 * 8, wide};
 
   // Per band, filtered rows in a ring: row j in slot j mod slots. One destination row needs at
-  // most `widest` consecutive rows, which never share a slot. Everything is allocated before
-  // any band starts, so no band can fail.
+  // most `widest` consecutive rows, which never share a slot. A band that fails (memory) is
+  // reported once all have ended.
   const int bands = std::clamp(box.height / kMinRowsPerBand, 1, FillThreads());
   const int slots = down.widest;
   std::vector<std::int16_t> rings(pass.rowValues * static_cast<std::size_t>(slots) * bands, 0);
   std::vector<int> held(static_cast<std::size_t>(slots) * bands, -1);
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(bands));
   auto band = [&](int b) {
-    ResolveRows(pass, box.height * b / bands, box.height * (b + 1) / bands,
-                rings.data() + pass.rowValues * static_cast<std::size_t>(slots) * b,
-                held.data() + static_cast<std::size_t>(slots) * b, slots);
+    try {
+      ResolveRows(pass, box.height * b / bands, box.height * (b + 1) / bands,
+                  rings.data() + pass.rowValues * static_cast<std::size_t>(slots) * b,
+                  held.data() + static_cast<std::size_t>(slots) * b, slots);
+    } catch (...) {
+      failures[static_cast<std::size_t>(b)] = std::current_exception();
+    }
   };
   std::vector<std::thread> threads;
   threads.reserve(static_cast<std::size_t>(bands));
@@ -413,6 +419,9 @@ void ResampleSeparable(const SourcePixels& source, const SampleMap& map, Interpo
   }
   band(0);
   for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
 }
 
 }  // namespace vantrel::platform::gdiplus
