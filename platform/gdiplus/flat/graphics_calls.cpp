@@ -6,6 +6,7 @@
 #include "platform/gdiplus/fill/eager_fill.h"
 #include "platform/gdiplus/flat/call_boundary.h"
 #include "platform/gdiplus/geometry/flattening.h"
+#include "platform/gdiplus/pixels/pixel_format_codes.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
@@ -24,6 +25,11 @@ GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
     Bitmap* bitmap = objects.Find<Bitmap>(HandleOf(image));
     if (bitmap == nullptr) return InvalidParameter;
     if (bitmap->Lock()) return WrongState;
+    // Painting writes the four formats fills store; nothing may paint into other memory as if
+    // it were one of them. GDI+ refuses indexed bitmaps so; the rest we cannot draw on yet.
+    if (!bitmap->Drawable()) {
+      return IsIndexedFormat(bitmap->PixelFormatCode()) ? OutOfMemory : NotImplemented;
+    }
     GraphicsContext context;
     context.image = HandleOf(image);
     *graphics = AsHandle<GpGraphics>(objects.Insert(context));

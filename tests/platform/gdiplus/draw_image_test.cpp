@@ -11,6 +11,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/gdiplus/pixels/pixel_format_codes.h"
 #include "tests/platform/gdiplus/figure_reference.h"
 #include "tests/platform/gdiplus/resample_reference.h"
 #include "tests/platform/gdiplus/session_fixture.h"
@@ -316,6 +317,26 @@ TEST_F(DrawImageTest, BadArgumentsAnswerAStatusAndDrawNothing) {
   GdipDeleteGraphics(graphics);
   GdipDisposeImage(AsImage(target));
   GdipDisposeImage(AsImage(image));
+}
+
+TEST_F(DrawImageTest, BitmapsOfFormatsThatCannotBePaintedGetNoContext) {
+  // Painting them would write four bytes a pixel into memory laid out otherwise.
+  int made = 0;
+  for (const PixelFormat format : {PixelFormat1bppIndexed, PixelFormat8bppIndexed,
+                                   PixelFormat16bppRGB565, PixelFormat64bppARGB}) {
+    GpBitmap* bitmap = nullptr;
+    if (GdipCreateBitmapFromScan0(33, 7, 0, format, nullptr, &bitmap) != Ok) continue;
+    ++made;
+    GpGraphics* graphics = reinterpret_cast<GpGraphics*>(1);
+    const GpStatus status = GdipGetImageGraphicsContext(AsImage(bitmap), &graphics);
+    EXPECT_NE(status, Ok) << format;
+    if (IsIndexedFormat(format)) {
+      EXPECT_EQ(status, OutOfMemory);
+    }
+    EXPECT_EQ(graphics, nullptr);
+    GdipDisposeImage(AsImage(bitmap));
+  }
+  if (made == 0) GTEST_SKIP() << "bitmaps of these formats cannot be made yet";
 }
 
 TEST_F(DrawImageTest, ABitmapDrawnOntoItselfReadsItsPixelsBeforeTheDrawing) {
