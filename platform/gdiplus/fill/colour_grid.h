@@ -18,11 +18,6 @@ struct ColourGrid {
   int width = 0;
   int height = 0;
   std::ptrdiff_t stride = 0;  // in colours
-
-  bool Holds(int x, int y) const {
-    return x >= left && y >= top && x - left < width && y - top < height;
-  }
-  Premultiplied At(int x, int y) const { return colours[(y - top) * stride + (x - left)]; }
 };
 
 class GridPainter {
@@ -36,7 +31,7 @@ class GridPainter {
     left = std::max(left, colours_.left);
     right = std::min(right, colours_.left + colours_.width);
     if (left >= right) return;
-    const Premultiplied* source = colours_.colours + (y - colours_.top) * colours_.stride - colours_.left;
+    const Premultiplied* source = colours_.colours + (y - colours_.top) * colours_.stride;
     if (pixels_.format == StoredFormat::Rgb24) {
       PaintRun<3>(y, left, right, coverage, source);
     } else {
@@ -45,12 +40,13 @@ class GridPainter {
   }
 
  private:
+  // `source` is the grid's row y, from its left edge.
   template <int kBytes>
   void PaintRun(int y, int left, int right, int coverage, const Premultiplied* source) {
     std::uint8_t* p = pixels_.scan0 + y * pixels_.stride + static_cast<std::ptrdiff_t>(left) * kBytes;
     const StoredFormat format = pixels_.format;
     for (int x = left; x < right; ++x, p += kBytes) {
-      const Premultiplied colour = source[x];
+      const Premultiplied colour = source[x - colours_.left];
       std::uint32_t raw;
       // An opaque colour fully covering a pixel is what it leaves there, stored as it is in
       // every format (24-bit pixels keep its low three bytes).

@@ -91,10 +91,12 @@ SampleMap SampleMapFor(const Landing& at) {
   return map;
 }
 
-// The target's straight pixels after the image is drawn, pixel by pixel.
+// The target's pixels (raw values of `format`; straight ARGB by default) after the image is
+// drawn, pixel by pixel.
 std::vector<ARGB> ExpectedDrawing(std::vector<ARGB> target, int width, int height,
                                   const ReferenceImage& image, const Landing& at,
-                                  InterpolationMode mode, bool antiAlias) {
+                                  InterpolationMode mode, bool antiAlias,
+                                  StoredFormat format = StoredFormat::Argb32) {
   const double w = image.width, h = image.height;
   const FigurePoint corners[4] = {
       {static_cast<float>(at.ox - 0.5), static_cast<float>(at.oy - 0.5)},
@@ -110,7 +112,7 @@ std::vector<ARGB> ExpectedDrawing(std::vector<ARGB> target, int width, int heigh
       const int coverage = CoverageOf(MaskAtPixel(snapped, x, y, FillModeAlternate), antiAlias);
       if (coverage == 0) continue;
       ARGB& pixel = target[static_cast<std::size_t>(y) * width + x];
-      pixel = FillStep(pixel, ReferenceSample(image, map, mode, x, y), coverage, StoredFormat::Argb32);
+      pixel = FillStep(pixel, ReferenceSample(image, map, mode, x, y), coverage, format);
     }
   }
   return target;
@@ -255,6 +257,54 @@ TEST_F(DrawImageTest, ScaledFlippedAndTurnedDrawsMatchTheReference) {
     }
     GdipDisposeImage(AsImage(image));
   }
+}
+
+// Raw pixels of a bitmap in its own format (24-bit ones in the low three bytes).
+std::vector<std::uint32_t> RawPixelsOf(GpBitmap* bitmap, PixelFormat format) {
+  BitmapData data;
+  EXPECT_EQ(GdipBitmapLockBits(bitmap, nullptr, ImageLockModeRead, format, &data), Ok);
+  const int bytes = format == PixelFormat24bppRGB ? 3 : 4;
+  std::vector<std::uint32_t> raw;
+  for (UINT y = 0; y < data.Height; ++y) {
+    for (UINT x = 0; x < data.Width; ++x) {
+      std::uint32_t value = 0;
+      std::memcpy(&value, static_cast<std::uint8_t*>(data.Scan0) + y * data.Stride + x * bytes, bytes);
+      raw.push_back(value);
+    }
+  }
+  EXPECT_EQ(GdipBitmapUnlockBits(bitmap, &data), Ok);
+  return raw;
+}
+
+TEST_F(DrawImageTest, EveryStoredFormatTakesTheFillStepOfItsOwn) {
+  std::mt19937 random(19);
+  const int w = 8, h = 6, tw = 17, th = 13;
+  const std::vector<ARGB> source = RandomColours(random, w * h, false);
+  const std::vector<ARGB> background = RandomColours(random, tw * th, false);
+  GpBitmap* image = BitmapOf(w, h, source);
+  const std::array<GpPointF, 3> corners{{{1.3f, 0.6f}, {15.2f, 2.1f}, {0.4f, 11.7f}}};
+  const struct {
+    PixelFormat code;
+    StoredFormat stored;
+  } formats[] = {{PixelFormat32bppARGB, StoredFormat::Argb32},
+                 {PixelFormat32bppPARGB, StoredFormat::Pargb32},
+                 {PixelFormat32bppRGB, StoredFormat::Rgb32},
+                 {PixelFormat24bppRGB, StoredFormat::Rgb24}};
+  for (const auto& format : formats) {
+    SCOPED_TRACE(::testing::Message() << "format " << std::hex << format.code);
+    GpBitmap* target = BitmapOf(tw, th, background, format.code);
+    const std::vector<std::uint32_t> before = RawPixelsOf(target, format.code);
+    GpGraphics* graphics = Context(target, InterpolationModeBicubic, true);
+    ASSERT_EQ(GdipDrawImagePoints(graphics, AsImage(image), corners.data(), 3), Ok);
+    ExpectPixels(RawPixelsOf(target, format.code),
+                 ExpectedDrawing(before, tw, th, PremultipliedOf(w, h, source),
+                                 LandingOf(kIdentity, corners, w, h), InterpolationModeBicubic, true,
+                                 format.stored),
+                 tw);
+    GdipDeleteGraphics(graphics);
+    GdipDisposeImage(AsImage(target));
+  }
+  GdipDisposeImage(AsImage(image));
 }
 
 TEST_F(DrawImageTest, SolidImageCoversWhatTheFillOfItsSquaresCovers) {
