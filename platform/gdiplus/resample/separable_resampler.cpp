@@ -254,9 +254,13 @@ VANTREL_WIDE void FilterRunWide(const std::uint8_t* row, const AcrossLayout& acr
   FilterRun(row, across, out, c, run.end, run.quads);
 }
 
-// One source row across: for each box column its kept sums, four 16-bit channels.
-void FilterRow(const std::uint8_t* row, const AcrossLayout& across, std::int16_t* out, bool wide) {
-  for (const AcrossLayout::Run& run : across.runs) {
+// One source row across: for box columns [from, to) their kept sums, four 16-bit channels.
+void FilterRow(const std::uint8_t* row, const AcrossLayout& across, std::int16_t* out, bool wide,
+               std::size_t from, std::size_t to) {
+  for (AcrossLayout::Run run : across.runs) {
+    run.begin = std::max(run.begin, from);
+    run.end = std::min(run.end, to);
+    if (run.begin >= run.end) continue;
     if (wide) {
       FilterRunWide(row, across, out, run);
     } else {
@@ -291,11 +295,10 @@ void CombineRows(const std::int16_t* const* rows, const PairVector* pairs, int c
   }
 }
 
-// Four pixels a vector, as far as whole fours go; CombineRows does the rest.
+// Pixels [x, width), four a vector as far as whole fours go; CombineRows does the rest.
 VANTREL_WIDE void CombineRowsWide(const std::int16_t* const* rows, const PairVector* pairs,
-                                  int count, Premultiplied* out, int width) {
+                                  int count, Premultiplied* out, int x, int width) {
   const __m256i round = _mm256_set1_epi32(1 << (kResultShift - 1));
-  int x = 0;
   for (; x + 3 < width; x += 4) {
     __m256i first = round;   // pixels x and x + 2
     __m256i second = round;  // pixels x + 1 and x + 3
@@ -318,8 +321,9 @@ VANTREL_WIDE void CombineRowsWide(const std::int16_t* const* rows, const PairVec
 }
 
 // The same sums for rows too short to pad: every tap read on its own.
-void FilterShortRow(const std::uint8_t* row, const FoldedAxis& across, std::int16_t* out) {
-  for (std::size_t c = 0; c < across.spans.size(); ++c) {
+void FilterShortRow(const std::uint8_t* row, const FoldedAxis& across, std::int16_t* out,
+                    std::size_t from, std::size_t to) {
+  for (std::size_t c = from; c < to; ++c) {
     const FoldedSpan& span = across.spans[c];
     for (int channel = 0; channel < 4; ++channel) {
       std::int32_t sum = 0;
@@ -343,15 +347,18 @@ struct Pass {
 };
 
 // Destination rows [from, to) of the box, with `ring` for the filtered rows (`slots` of them).
+// (Working through the box in strips of columns, to keep a strip's weights in the nearest
+// cache, was measured slower: the rows are then read in short pieces.)
 void ResolveRows(const Pass& pass, int from, int to, std::int16_t* ring, int* held, int slots) {
+  const int width = pass.box.width;
   auto keptRow = [&](int j) {
     std::int16_t* slot = ring + pass.rowValues * static_cast<std::size_t>(j % slots);
     if (held[j % slots] != j) {
       const std::uint8_t* row = pass.source.scan0 + j * pass.source.stride;
       if (pass.layout) {
-        FilterRow(row, *pass.layout, slot, pass.wide);
+        FilterRow(row, *pass.layout, slot, pass.wide, 0, static_cast<std::size_t>(width));
       } else {
-        FilterShortRow(row, pass.across, slot);
+        FilterShortRow(row, pass.across, slot, 0, static_cast<std::size_t>(width));
       }
       held[j % slots] = j;
     }
@@ -365,13 +372,14 @@ void ResolveRows(const Pass& pass, int from, int to, std::int16_t* ring, int* he
     rows[span.count] = rows[span.count - 1];  // the padding row, weighed 0
     const std::int32_t* weights = pass.down.values.data() + span.offset;
     for (int k = 0; k < span.count; k += 2) {
-      pairs[k / 2].value = _mm_set1_epi32(PairOf(weights[k], k + 1 < span.count ? weights[k + 1] : 0));
+      pairs[k / 2].value =
+          _mm_set1_epi32(PairOf(weights[k], k + 1 < span.count ? weights[k + 1] : 0));
     }
     Premultiplied* out = pass.box.colours + static_cast<std::ptrdiff_t>(d) * pass.box.stride;
     if (pass.wide) {
-      CombineRowsWide(rows.data(), pairs.data(), span.count, out, pass.box.width);
+      CombineRowsWide(rows.data(), pairs.data(), span.count, out, 0, width);
     } else {
-      CombineRows(rows.data(), pairs.data(), span.count, out, 0, pass.box.width);
+      CombineRows(rows.data(), pairs.data(), span.count, out, 0, width);
     }
   }
 }

@@ -128,6 +128,19 @@ TEST(ResamplerTest, TallBoxesCutIntoBandsMatchTheReference) {
   }
 }
 
+TEST(ResamplerTest, WideBoxesMatchTheReference) {
+  std::mt19937 random(29);
+  const ReferenceImage image = RandomImage(random, 700, 9);
+  for (const SampleMap& map : {Scaling(1.13, -3.6, 0.7, 0.2), Scaling(0.41, 17.25, 1.6, -1)}) {
+    const Box box{-1, 0, 601, 4};
+    for (const InterpolationMode mode : {InterpolationModeNearestNeighbor, InterpolationModeBicubic,
+                                         InterpolationModeHighQualityBilinear}) {
+      ExpectReference(RunPath(ResampleSeparableWide, image, map, mode, box), image, map, mode, box);
+      ExpectReference(RunPath(ResampleSeparableNarrow, image, map, mode, box), image, map, mode, box);
+    }
+  }
+}
+
 TEST(ResamplerTest, BoxesWithinTheSourceTakeTheLoopsOfWholeGroups) {
   // Every column's taps inside the source, so every column reads the same groups of taps: the
   // layout the vector loops take, at widths around their group sizes.
