@@ -58,16 +58,19 @@ double ResolutionScale(REAL targetDpi, REAL imageDpi) {
   return double{targetDpi} / imageDpi;
 }
 
-// The image's pixels as premultiplied ARGB for as long as the drawing takes. A bitmap drawn
-// onto itself is read from a copy.
+// The image's pixels as ARGB for as long as the drawing takes: straight when the bitmap holds
+// them so (the resampler premultiplies the rows it reads, with no converted copy of the whole
+// image), premultiplied otherwise. A bitmap drawn onto itself is read from a copy.
 class SourceLock {
  public:
   SourceLock(Bitmap& bitmap, bool copy) : bitmap_(bitmap) {
-    status_ = LockBitmap(bitmap, nullptr, ImageLockModeRead, PixelFormat32bppPARGB, data_);
+    const bool straight = bitmap.PixelFormatCode() == PixelFormat32bppARGB;
+    status_ = LockBitmap(bitmap, nullptr, ImageLockModeRead,
+                         straight ? PixelFormat32bppARGB : PixelFormat32bppPARGB, data_);
     if (status_ != Ok) return;
     locked_ = true;
     pixels_ = {static_cast<const std::uint8_t*>(data_.Scan0), static_cast<int>(data_.Width),
-               static_cast<int>(data_.Height), data_.Stride};
+               static_cast<int>(data_.Height), data_.Stride, !straight};
     if (copy) {
       const std::size_t rowBytes = static_cast<std::size_t>(data_.Width) * 4;
       copy_.resize(rowBytes * data_.Height);

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/gdiplus/fill/pixel_format.h"
 #include "platform/gdiplus/resample/resample_steps_p.h"
 
 namespace vantrel::platform::gdiplus {
@@ -28,8 +29,10 @@ void ResampleGeneral(const SourcePixels& source, const SampleMap& map, Interpola
         const std::uint8_t* pixels = source.scan0 + row * source.stride;
         std::int32_t rowSums[4] = {0, 0, 0, 0};
         for (int i = 0; i < across.taps; ++i) {
-          const std::uint8_t* pixel = pixels + static_cast<std::ptrdiff_t>(columns[i]) * 4;
-          for (int c = 0; c < 4; ++c) rowSums[c] += wx[i] * pixel[c];
+          std::uint32_t pixel;
+          std::memcpy(&pixel, pixels + static_cast<std::ptrdiff_t>(columns[i]) * 4, 4);
+          if (!source.premultiplied) pixel = Premultiply(pixel);
+          for (int c = 0; c < 4; ++c) rowSums[c] += wx[i] * static_cast<std::int32_t>((pixel >> (8 * c)) & 0xFF);
         }
         for (int c = 0; c < 4; ++c) sums[c] += wy[k] * KeepRowSum(rowSums[c]);
       }

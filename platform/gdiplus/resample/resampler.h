@@ -21,12 +21,14 @@
 
 namespace vantrel::platform::gdiplus {
 
-// Premultiplied 32-bit pixels (BGRA bytes), rows `stride` bytes apart.
+// 32-bit pixels (BGRA bytes), rows `stride` bytes apart: premultiplied, or straight, which
+// the resampler premultiplies as it reads them (Premultiply of pixel_format.h, exactly).
 struct SourcePixels {
   const std::uint8_t* scan0 = nullptr;
   int width = 0;
   int height = 0;
   std::ptrdiff_t stride = 0;
+  bool premultiplied = true;
 };
 
 struct SampleMap {

@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/gdiplus/fill/pixel_format.h"
 #include "platform/gdiplus/fill/recorded_fill.h"
 #include "platform/gdiplus/resample/resample_steps_p.h"
 
@@ -336,6 +337,34 @@ void FilterShortRow(const std::uint8_t* row, const FoldedAxis& across, std::int1
   }
 }
 
+// Straight pixels premultiplied, as Premultiply does: c*a/255 rounded, which for c*a up to
+// 255*255 is (t + (t >> 8)) >> 8 with t = c*a + 128; alpha is multiplied by 255 and so kept.
+void PremultiplyRow(const std::uint8_t* row, int width, std::uint8_t* out) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i keepAlpha = _mm_set_epi16(255, 0, 0, 0, 255, 0, 0, 0);
+  const __m128i colourLanes = _mm_set_epi16(0, -1, -1, -1, 0, -1, -1, -1);
+  const __m128i half = _mm_set1_epi16(128);
+  auto two = [&](__m128i pixels) {  // two pixels as 16-bit channels
+    const __m128i alpha = _mm_shufflehi_epi16(_mm_shufflelo_epi16(pixels, 0xFF), 0xFF);
+    const __m128i by = _mm_or_si128(_mm_and_si128(alpha, colourLanes), keepAlpha);
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(pixels, by), half);
+    return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+  };
+  int x = 0;
+  for (; x + 3 < width; x += 4) {
+    const __m128i four = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + 4 * x));
+    const __m128i done = _mm_packus_epi16(two(_mm_unpacklo_epi8(four, zero)),
+                                          two(_mm_unpackhi_epi8(four, zero)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * x), done);
+  }
+  for (; x < width; ++x) {
+    std::uint32_t pixel;
+    std::memcpy(&pixel, row + 4 * x, 4);
+    pixel = Premultiply(pixel);
+    std::memcpy(out + 4 * x, &pixel, 4);
+  }
+}
+
 struct Pass {
   const SourcePixels& source;
   const FoldedAxis& across;
@@ -346,15 +375,20 @@ struct Pass {
   bool wide;              // 256-bit vectors may be used
 };
 
-// Destination rows [from, to) of the box, with `ring` for the filtered rows (`slots` of them).
-// (Working through the box in strips of columns, to keep a strip's weights in the nearest
+// Destination rows [from, to) of the box, with `ring` for the filtered rows (`slots` of them)
+// and `straight` for one row premultiplied, when the source is not. (Working through the box in strips of columns, to keep a strip's weights in the nearest
 // cache, was measured slower: the rows are then read in short pieces.)
-void ResolveRows(const Pass& pass, int from, int to, std::int16_t* ring, int* held, int slots) {
+void ResolveRows(const Pass& pass, int from, int to, std::int16_t* ring, int* held, int slots,
+                 std::uint8_t* straight) {
   const int width = pass.box.width;
   auto keptRow = [&](int j) {
     std::int16_t* slot = ring + pass.rowValues * static_cast<std::size_t>(j % slots);
     if (held[j % slots] != j) {
       const std::uint8_t* row = pass.source.scan0 + j * pass.source.stride;
+      if (!pass.source.premultiplied) {
+        PremultiplyRow(row, pass.source.width, straight);
+        row = straight;
+      }
       if (pass.layout) {
         FilterRow(row, *pass.layout, slot, pass.wide, 0, static_cast<std::size_t>(width));
       } else {
@@ -406,12 +440,16 @@ void ResampleSeparable(const SourcePixels& source, const SampleMap& map, Interpo
   const int slots = down.widest;
   std::vector<std::int16_t> rings(pass.rowValues * static_cast<std::size_t>(slots) * bands, 0);
   std::vector<int> held(static_cast<std::size_t>(slots) * bands, -1);
+  const std::size_t straightBytes =
+      source.premultiplied ? 0 : static_cast<std::size_t>(source.width) * 4;
+  std::vector<std::uint8_t> straight(straightBytes * static_cast<std::size_t>(bands));
   std::vector<std::exception_ptr> failures(static_cast<std::size_t>(bands));
   auto band = [&](int b) {
     try {
       ResolveRows(pass, box.height * b / bands, box.height * (b + 1) / bands,
                   rings.data() + pass.rowValues * static_cast<std::size_t>(slots) * b,
-                  held.data() + static_cast<std::size_t>(slots) * b, slots);
+                  held.data() + static_cast<std::size_t>(slots) * b, slots,
+                  straight.data() + straightBytes * static_cast<std::size_t>(b));
     } catch (...) {
       failures[static_cast<std::size_t>(b)] = std::current_exception();
     }

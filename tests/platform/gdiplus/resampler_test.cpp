@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "platform/gdiplus/fill/pixel_format.h"
 #include "platform/gdiplus/resample/resample_filter.h"
 #include "platform/gdiplus/resample/resampler.h"
 #include "tests/platform/gdiplus/resample_reference.h"
@@ -173,6 +174,36 @@ TEST(ResamplerTest, RotatedAndShearedMapsMatchTheReference) {
     for (const InterpolationMode mode : kModes) {
       ExpectReference(RunPath(ResampleGeneral, image, map, mode, box), image, map, mode, box);
       ExpectReference(RunPath(ResampleAny, image, map, mode, box), image, map, mode, box);
+    }
+  }
+}
+
+TEST(ResamplerTest, StraightSourcesArePremultipliedAsTheyAreRead) {
+  // The same colours given straight read as their premultiplied values: every alpha with
+  // every channel value somewhere in the image.
+  ReferenceImage straight{63, 37, {}};
+  std::mt19937 random(31);
+  for (int i = 0; i < straight.width * straight.height; ++i) {
+    straight.pixels.push_back(static_cast<ARGB>(i % 256) << 24 | (random() & 0xFFFFFFu));
+  }
+  ReferenceImage premultiplied = straight;
+  for (Premultiplied& pixel : premultiplied.pixels) pixel = Premultiply(pixel);
+  SourcePixels view = straight.View();
+  view.premultiplied = false;
+  for (const SampleMap& map : {Scaling(1, 0, 1, 0), Scaling(0.8, 1.3, 1.7, -2),
+                               SampleMap{0.6, 0.8, 3, -0.8, 0.6, 20}}) {
+    const Box box{0, 0, 41, 23};
+    for (const InterpolationMode mode : {InterpolationModeNearestNeighbor, InterpolationModeHighQualityBicubic}) {
+      for (const bool wide : {true, false}) {
+        std::vector<Premultiplied> out(static_cast<std::size_t>(box.width) * box.height);
+        const ResampleBox target{out.data(), box.left, box.top, box.width, box.height, box.width};
+        if (map.AxisAligned()) {
+          ResampleSeparable(view, map, mode, target, {.wideVectors = wide});
+        } else {
+          ResampleGeneral(view, map, mode, target);
+        }
+        ExpectReference(out, premultiplied, map, mode, box);
+      }
     }
   }
 }
