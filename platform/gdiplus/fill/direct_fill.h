@@ -1,6 +1,7 @@
 #pragma once
-// A fill the recorder does not take (any path that is not rectangles only): whatever the
-// bitmap has recorded is painted first, so fills keep their order, then the figures directly.
+// A fill the recorder does not take (any path that is not rectangles only, any fill under a
+// world transform, a drawn image): whatever the bitmap has recorded is painted first, so fills
+// keep their order, then the figures directly.
 #include <span>
 
 #include "platform/gdiplus/fill/scanline_rasterizer.h"
@@ -12,6 +13,12 @@ namespace vantrel::platform::gdiplus {
 inline void FillFiguresDirectly(Bitmap& bitmap, std::span<const Figure> figures,
                                 GpFillMode fillMode, Premultiplied colour, bool antiAlias) {
   PaintFigures(bitmap.Pixels(), figures, fillMode, colour, antiAlias);
+}
+
+// Each covered pixel takes its colour from the grid. Throws std::bad_alloc.
+inline void FillFiguresFromGrid(Bitmap& bitmap, std::span<const Figure> figures,
+                                GpFillMode fillMode, const ColourGrid& colours, bool antiAlias) {
+  PaintFiguresFromGrid(bitmap.Pixels(), figures, fillMode, colours, antiAlias);
 }
 
 }  // namespace vantrel::platform::gdiplus

@@ -7,6 +7,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/gdiplus/fill/colour_grid.h"
 #include "platform/gdiplus/fill/edge_list.h"
 #include "platform/gdiplus/fill/run_painter.h"
 
@@ -47,7 +48,8 @@ class CoverageRow {
   }
 
   // Paints row y and clears it for the next.
-  void Flush(int y, RunPainter& painter) {
+  template <class Painter>
+  void Flush(int y, Painter& painter) {
     int running = 0;
     int previous = -1;
     for (std::size_t word = 0; word < touched_.size(); ++word) {
@@ -126,10 +128,10 @@ void AddCoveredSpans(const std::vector<Edge>& active, CoverageRow& row) {
   }
 }
 
-}  // namespace
-
-void PaintFigures(const PixelView& pixels, std::span<const Figure> figures, GpFillMode fillMode,
-                  Premultiplied colour, bool antiAlias) {
+// Hands every covered run of pixels to the painter: Paint(y, left, right, coverage).
+template <class Painter>
+void Rasterize(const PixelView& pixels, std::span<const Figure> figures, GpFillMode fillMode,
+               bool antiAlias, Painter& painter) {
   if (pixels.width < 1 || pixels.height < 1) return;
   const SampleLattice& lattice = antiAlias ? kGridLattice : kCentreLattice;
   const std::int64_t rows = std::int64_t{pixels.height} << lattice.shift;
@@ -141,7 +143,6 @@ void PaintFigures(const PixelView& pixels, std::span<const Figure> figures, GpFi
   active.reserve(edges.size());
   starting.reserve(edges.size());
   merged.reserve(edges.size());
-  RunPainter painter(pixels, colour);
   const bool winding = fillMode == FillModeWinding;
 
   std::size_t next = 0;
@@ -177,6 +178,20 @@ void PaintFigures(const PixelView& pixels, std::span<const Figure> figures, GpFi
       pixelRow = std::max(pixelRow, edges[next].firstRow >> lattice.shift);
     }
   }
+}
+
+}  // namespace
+
+void PaintFigures(const PixelView& pixels, std::span<const Figure> figures, GpFillMode fillMode,
+                  Premultiplied colour, bool antiAlias) {
+  RunPainter painter(pixels, colour);
+  Rasterize(pixels, figures, fillMode, antiAlias, painter);
+}
+
+void PaintFiguresFromGrid(const PixelView& pixels, std::span<const Figure> figures,
+                          GpFillMode fillMode, const ColourGrid& colours, bool antiAlias) {
+  GridPainter painter(pixels, colours);
+  Rasterize(pixels, figures, fillMode, antiAlias, painter);
 }
 
 }  // namespace vantrel::platform::gdiplus

@@ -13,6 +13,7 @@
 // Cost: the edges, plus per pixel row its active edges and the pixels painted.
 #include <span>
 
+#include "platform/gdiplus/fill/colour_grid.h"
 #include "platform/gdiplus/fill/figure.h"
 #include "platform/gdiplus/fill/pixel_view.h"
 #include "platform/gdiplus/gdiplus_flat.h"
@@ -23,5 +24,10 @@ namespace vantrel::platform::gdiplus {
 // untouched.
 void PaintFigures(const PixelView& pixels, std::span<const Figure> figures, GpFillMode fillMode,
                   Premultiplied colour, bool antiAlias);
+
+// The same coverage, but each covered pixel takes its own colour from the grid (a drawn
+// image's pixels). Pixels the grid does not hold are left alone.
+void PaintFiguresFromGrid(const PixelView& pixels, std::span<const Figure> figures,
+                          GpFillMode fillMode, const ColourGrid& colours, bool antiAlias);
 
 }  // namespace vantrel::platform::gdiplus

@@ -1,10 +1,12 @@
 // Drawing contexts: creation, settings and painting.
+#include <cmath>
 #include <memory>
 
 #include "platform/gdiplus/fill/direct_fill.h"
 #include "platform/gdiplus/fill/eager_fill.h"
 #include "platform/gdiplus/flat/call_boundary.h"
 #include "platform/gdiplus/geometry/flattening.h"
+#include "platform/gdiplus/pixels/pixel_format_codes.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
@@ -32,7 +34,9 @@ GpStatus GdipGetImageGraphicsContext(GpImage* image, GpGraphics** graphics) {
     if (bitmap == nullptr) return InvalidParameter;
     if (!bitmap->Drawable()) return CannotDrawOn(bitmap->PixelFormatCode());
     if (bitmap->Lock()) return WrongState;
-    *graphics = AsHandle<GpGraphics>(objects.Insert(GraphicsContext{HandleOf(image)}));
+    GraphicsContext context;
+    context.image = HandleOf(image);
+    *graphics = AsHandle<GpGraphics>(objects.Insert(context));
     return Ok;
   });
 }
@@ -122,10 +126,9 @@ GpStatus GdipGetCompositingQuality(GpGraphics* graphics, CompositingQuality* qua
 
 namespace {
 
-// Any path but rectangles alone: its figures flattened as hit tests flatten them, then painted
-// by the scanline rasterizer after whatever the bitmap has recorded.
-void FillFlattened(Bitmap& bitmap, const Path& path, Premultiplied colour, bool antiAlias) {
-  const std::vector<std::vector<GpPointF>> polygons = path.Flattened(kDefaultFlatness);
+// Polygons painted by the scanline rasterizer after whatever the bitmap has recorded.
+void FillPolygons(Bitmap& bitmap, const std::vector<std::vector<GpPointF>>& polygons,
+                  GpFillMode fillMode, Premultiplied colour, bool antiAlias) {
   std::vector<std::vector<FigurePoint>> points(polygons.size());
   std::vector<Figure> figures;
   figures.reserve(polygons.size());
@@ -134,7 +137,18 @@ void FillFlattened(Bitmap& bitmap, const Path& path, Premultiplied colour, bool 
     for (const GpPointF& point : polygons[i]) points[i].push_back({point.X, point.Y});
     figures.emplace_back(points[i]);
   }
-  FillFiguresDirectly(bitmap, figures, path.fillMode, colour, antiAlias);
+  FillFiguresDirectly(bitmap, figures, fillMode, colour, antiAlias);
+}
+
+// A path's figures moved to the device before flattening, so the flatness holds on the pixels.
+std::vector<std::vector<GpPointF>> DevicePolygons(const Path& path, const Affine& world) {
+  Figures figures = path.Read();
+  if (!world.Identity()) figures.MapPoints([&](GpPointF point) { return world.Apply(point); });
+  std::vector<std::vector<GpPointF>> polygons;
+  for (Polygon& polygon : FlattenToPolygons(figures, kDefaultFlatness)) {
+    polygons.push_back(std::move(polygon.points));
+  }
+  return polygons;
 }
 
 }  // namespace
@@ -148,8 +162,10 @@ GpStatus GdipFillPath(GpGraphics* graphics, GpBrush* brush, GpPath* path) {
     Bitmap* bitmap = TargetOf(objects, *context);
     if (bitmap == nullptr) return InvalidParameter;
     if (bitmap->Lock()) return WrongState;
-    if (!figures->RectanglesOnly()) {
-      FillFlattened(*bitmap, *figures, Premultiply(fill->colour), context->AntiAlias());
+    // Only rectangles on the identity are recorded; anything else is painted now.
+    if (!figures->RectanglesOnly() || !context->world.Identity()) {
+      FillPolygons(*bitmap, DevicePolygons(*figures, context->world), figures->fillMode,
+                   Premultiply(fill->colour), context->AntiAlias());
       return Ok;
     }
     bitmap->Record({figures->Rectangles(), figures->Rectangles()->size(), figures->fillMode,
@@ -168,8 +184,18 @@ GpStatus GdipFillRectangle(GpGraphics* graphics, GpBrush* brush, REAL x, REAL y,
     if (bitmap == nullptr) return InvalidParameter;
     if (bitmap->Lock()) return WrongState;
     const RectF rect{x, y, width, height};
-    FillEagerly(bitmap->Pixels(), std::span(&rect, 1), FillModeAlternate,
-                Premultiply(fill->colour), context->AntiAlias());
+    if (context->world.Identity()) {
+      FillEagerly(bitmap->Pixels(), std::span(&rect, 1), FillModeAlternate,
+                  Premultiply(fill->colour), context->AntiAlias());
+      return Ok;
+    }
+    // A rectangle that covers nothing without a transform covers nothing with one.
+    if (!(width > 0 && height > 0 && std::isfinite(width) && std::isfinite(height))) return Ok;
+    // The rectangle's corners through the world transform, as a path holding it would give.
+    Path path;
+    path.AddRectangle(rect);
+    FillPolygons(*bitmap, DevicePolygons(path, context->world), FillModeAlternate,
+                 Premultiply(fill->colour), context->AntiAlias());
     return Ok;
   });
 }
