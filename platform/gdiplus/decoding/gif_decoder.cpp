@@ -95,6 +95,7 @@ GpStatus DecodeSingleFrame(std::span<const std::uint8_t> file, std::unique_ptr<B
     palette.resize(static_cast<std::size_t>(largest) + 1, kOpaqueBlack);
   }
   ImageInfo& info = bitmap->Info();
+  info.paletteFlags = 0;
   if (frame.transparentIndex >= 0 &&
       static_cast<std::size_t>(frame.transparentIndex) < palette.size()) {
     palette[static_cast<std::size_t>(frame.transparentIndex)] &= 0x00FFFFFFu;

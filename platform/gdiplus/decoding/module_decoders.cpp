@@ -164,6 +164,7 @@ std::int32_t Take(void* context, const VantrelQtDecoded* image) {
     if (indexed) {
       const std::size_t full = std::size_t{1} << BitsPerPixelOf(format);
       info.palette.assign(image->palette, image->palette + std::min(image->paletteSize, full));
+      info.paletteFlags = 0;
       // A short table still gives every index a colour.
       info.palette.resize(full, 0xFF000000);
       for (const ARGB colour : info.palette) {

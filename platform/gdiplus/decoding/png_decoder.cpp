@@ -154,7 +154,10 @@ void SetPalette(png_structp png, png_infop info, int colourType, int bitDepth, I
   int alphaCount = 0;
   png_color_16p transparent = nullptr;
   png_get_tRNS(png, info, &alphas, &alphaCount, &transparent);
+  // The file's palette replaces the one a new indexed bitmap starts with.
   std::vector<ARGB>& palette = image.palette;
+  palette.clear();
+  image.paletteFlags = 0;
   if (colourType == PNG_COLOR_TYPE_PALETTE) {
     png_colorp colours = nullptr;
     int count = 0;

@@ -59,6 +59,7 @@ std::unique_ptr<Bitmap> BitmapFromDib(const gdi::DibLayout& layout, const std::u
   if (IsIndexedFormat(format)) {
     std::vector<ARGB>& palette = bitmap->Info().palette;
     palette.assign(layout.FullTableEntries(), 0xFF000000u);
+    bitmap->Info().paletteFlags = 0;
     const std::size_t given = std::min(table.size(), palette.size());
     for (std::size_t i = 0; i < given; ++i) {
       palette[i] = 0xFF000000u | ARGB{table[i].rgbRed} << 16 | ARGB{table[i].rgbGreen} << 8 |
