@@ -168,9 +168,6 @@ TEST_P(CodecRoundTripTest, BytesAndFilesDecodeToTheEncodedPixels) {
   ASSERT_FALSE(bytes.empty());
 
   const bool decoded = copy_.CreateFromBytes(bytes);
-  if (LastGdipStatus == gp::NotImplemented || LastGdipStatus == gp::UnknownImageFormat) {
-    GTEST_SKIP() << "library call not built yet";  // until-merge
-  }
   ASSERT_TRUE(decoded) << "status " << LastGdipStatus;
   {
     SCOPED_TRACE("from bytes");
@@ -245,9 +242,6 @@ TEST_F(ImageWrapLibraryTest, RotateFlipTurnsByQuarterTurns) {
     for (int x = 0; x < 3; ++x) image_.SetPixel(x, y, 0xFF000000u | static_cast<std::uint32_t>(y * 3 + x));
   }
   const bool turned = image_.RotateFlip(gp::Rotate90FlipNone);
-  if (LastGdipStatus == gp::NotImplemented) {
-    GTEST_SKIP() << "library call not built yet";  // until-merge
-  }
   ASSERT_TRUE(turned);
   ASSERT_EQ(image_.GetWidth(), 2u);
   ASSERT_EQ(image_.GetHeight(), 3u);
@@ -275,9 +269,6 @@ TEST_F(ImageWrapLibraryTest, RotateByZeroDegreesMakesA99By49CanvasWithTheSources
   ASSERT_TRUE(image_.UnlockBits(data));
   image_.SetResolution(120, 240);
   const bool rotated = image_.Rotate(0, copy_, 0xFFFFFFFFu);
-  if (LastGdipStatus == gp::NotImplemented) {
-    GTEST_SKIP() << "library call not built yet";  // until-merge
-  }
   ASSERT_TRUE(rotated) << "status " << LastGdipStatus;
   EXPECT_EQ(copy_.GetWidth(), 99u);
   EXPECT_EQ(copy_.GetHeight(), 49u);
@@ -304,9 +295,6 @@ TEST_F(ImageWrapLibraryTest, APropertySetIsReadBackAndRemoved) {
                                  std::vector<std::uint8_t>(text.begin(), text.end())};
   description.value.push_back(0);
   const bool set = image_.SetPropertyItem(description);
-  if (LastGdipStatus == gp::NotImplemented) {
-    GTEST_SKIP() << "library call not built yet";  // until-merge
-  }
   ASSERT_TRUE(set);
   PropertyItemRecord read;
   ASSERT_TRUE(image_.GetPropertyItem(0x010E, read));
@@ -331,9 +319,6 @@ TEST_F(ImageWrapLibraryTest, APaletteOf256EntriesIsKept) {
   PaletteRecord palette{0, 256, {}};
   for (std::uint32_t i = 0; i < 256; ++i) palette.entries.push_back(0xFF000000u | (i << 16) | (255 - i));
   const bool set = image_.SetPalette(palette);
-  if (LastGdipStatus == gp::NotImplemented) {
-    GTEST_SKIP() << "library call not built yet";  // until-merge
-  }
   ASSERT_TRUE(created);
   ASSERT_TRUE(set);
   EXPECT_EQ(image_.GetPixelFormat(), gp::PixelFormat8bppIndexed);
@@ -346,9 +331,6 @@ TEST_F(ImageWrapLibraryTest, APaletteOf256EntriesIsKept) {
 TEST_F(ImageWrapLibraryTest, AnAreaClonesIntoAnotherFormat) {
   MakePattern(true);
   const bool cloned = image_.CloneAreaI({14, 14, 4, 3}, gp::PixelFormat32bppARGB, copy_);
-  if (LastGdipStatus == gp::NotImplemented) {
-    GTEST_SKIP() << "library call not built yet";  // until-merge
-  }
   ASSERT_TRUE(cloned);
   EXPECT_EQ(copy_.GetWidth(), 4u);
   EXPECT_EQ(copy_.GetHeight(), 3u);
@@ -370,9 +352,6 @@ TEST_F(ImageWrapLibraryTest, ABrightnessEffectLightensThePixels) {
   }
   EffectWrap effect;
   const bool made = effect.Create(kBrightnessContrastEffect);
-  if (LastGdipStatus == gp::NotImplemented) {
-    GTEST_SKIP() << "library call not built yet";  // until-merge
-  }
   ASSERT_TRUE(made);
   // Brightness +60, contrast 0.
   const std::int32_t parameters[2] = {60, 0};

@@ -386,7 +386,7 @@ TEST_F(DrawImageTest, BitmapsOfFormatsThatCannotBePaintedGetNoContext) {
     EXPECT_EQ(graphics, nullptr);
     GdipDisposeImage(AsImage(bitmap));
   }
-  if (made == 0) GTEST_SKIP() << "bitmaps of these formats cannot be made yet";
+  EXPECT_EQ(made, 4);
 }
 
 TEST_F(DrawImageTest, ABitmapDrawnOntoItselfReadsItsPixelsBeforeTheDrawing) {
@@ -407,10 +407,7 @@ TEST_F(DrawImageTest, ABitmapDrawnOntoItselfReadsItsPixelsBeforeTheDrawing) {
 
 TEST_F(DrawImageTest, AnImageKeepsItsPhysicalSize) {
   GpBitmap* image = BitmapOf(4, 2, std::vector<ARGB>(8, 0xFF00FF00));
-  if (GdipBitmapSetResolution(image, 192, 48) == NotImplemented) {
-    GdipDisposeImage(AsImage(image));
-    GTEST_SKIP() << "resolutions cannot be set yet";
-  }
+  ASSERT_EQ(GdipBitmapSetResolution(image, 192, 48), Ok);
   GpBitmap* target = MakeBitmap(10, 10);  // 96 dpi
   GpGraphics* graphics = Context(target, InterpolationModeNearestNeighbor, false);
   ASSERT_EQ(GdipDrawImageI(graphics, AsImage(image), 1, 1), Ok);

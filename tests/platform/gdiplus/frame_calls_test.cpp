@@ -224,16 +224,14 @@ TEST_F(FrameCallsTest, ATiffSaveTakesNoFramesInTime) {
   GdipDisposeImage(AsImage(bitmap));
 }
 
-// Through the public decoding calls: skipped while they are not built.
+// Through the public decoding calls.
 class DecodedFramesTest : public FrameCallsTest {
  protected:
   GpBitmap* Open(const Bytes& file) {
     stream_ = std::make_unique<VectorStream>();
     stream_->bytes = file;
     GpBitmap* bitmap = nullptr;
-    const GpStatus status = GdipCreateBitmapFromStream(stream_.get(), &bitmap);
-    if (status == NotImplemented) return nullptr;
-    EXPECT_EQ(status, Ok);
+    EXPECT_EQ(GdipCreateBitmapFromStream(stream_.get(), &bitmap), Ok);
     return bitmap;
   }
   std::unique_ptr<VectorStream> stream_;
@@ -251,7 +249,7 @@ Bytes FourFrames() {
 
 TEST_F(DecodedFramesTest, AnAnimatedGifSelectsItsFrames) {
   GpBitmap* bitmap = Open(FourFrames());
-  if (bitmap == nullptr) GTEST_SKIP() << "GdipCreateBitmapFromStream is not built yet";
+  ASSERT_NE(bitmap, nullptr);
   GpImage* image = AsImage(bitmap);
   GUID dimension{};
   ASSERT_EQ(GdipImageGetFrameDimensionsList(image, &dimension, 1), Ok);
@@ -303,7 +301,7 @@ TEST_F(DecodedFramesTest, ATiffSelectsItsPages) {
   TiffPagePlan bilevel{8, 1, 1, 1, PHOTOMETRIC_MINISBLACK, {}, {0b10100000}};
   TiffPagePlan rgb{1, 2, 8, 3, PHOTOMETRIC_RGB, {}, {10, 20, 30, 40, 50, 60}};
   GpBitmap* bitmap = Open(WriteTiff({bilevel, rgb}));
-  if (bitmap == nullptr) GTEST_SKIP() << "GdipCreateBitmapFromStream is not built yet";
+  ASSERT_NE(bitmap, nullptr);
   GpImage* image = AsImage(bitmap);
   GUID dimension{};
   ASSERT_EQ(GdipImageGetFrameDimensionsList(image, &dimension, 1), Ok);

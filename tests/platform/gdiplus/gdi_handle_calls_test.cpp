@@ -24,12 +24,6 @@ using GdiHandleTest = SessionTest;
 // Straight ARGB, top row first, read through lock bits; nothing while the library's pixel calls
 // for formats beyond the four it draws on are not built (they answer NotImplemented).
 std::optional<std::vector<ARGB>> ReadArgb(GpBitmap* bitmap) {
-  INT paletteSize = 0;
-  if (GdipGetImagePaletteSize(AsImage(bitmap), &paletteSize) == NotImplemented) {
-    PixelFormat format = 0;
-    EXPECT_EQ(GdipGetImagePixelFormat(AsImage(bitmap), &format), Ok);
-    if (BitsPerPixelOf(format) < 24) return std::nullopt;
-  }
   BitmapData data;
   if (GdipBitmapLockBits(bitmap, nullptr, ImageLockModeRead, PixelFormat32bppARGB, &data) != Ok) {
     return std::nullopt;
@@ -140,10 +134,11 @@ BuiltDib Build(const DibCase& c, bool topDown) {
   return dib;
 }
 
-// Checks the bitmap against the case; false when its pixels cannot be read yet.
+// Checks the bitmap against the case; false when its pixels cannot be read.
 bool Matches(GpBitmap* bitmap, const DibCase& c, const std::string& how) {
   EXPECT_EQ(FormatOf(bitmap), c.format) << how << " line " << c.line;
   const auto pixels = ReadArgb(bitmap);
+  EXPECT_TRUE(pixels.has_value()) << how << " line " << c.line;
   if (!pixels) return false;
   EXPECT_EQ(*pixels, std::vector<ARGB>(c.shown.begin(), c.shown.end()))
       << how << " line " << c.line;
@@ -175,9 +170,7 @@ TEST_F(GdiHandleTest, EveryDibDepthInEitherRowOrderShowsItsColours) {
       EXPECT_EQ(gdi::DeleteObject(section), 1);
     }
   }
-  if (unreadable > 0) {
-    GTEST_SKIP() << unreadable << " bitmaps in formats that lock bits cannot read as ARGB yet";
-  }
+  EXPECT_EQ(unreadable, 0);
 }
 
 TEST_F(GdiHandleTest, APaletteHandleGivesAnIndexedSectionItsColours) {
@@ -203,7 +196,7 @@ TEST_F(GdiHandleTest, APaletteHandleGivesAnIndexedSectionItsColours) {
   EXPECT_EQ(GdipCreateBitmapFromHBITMAP(section, palette, &bitmap), InvalidParameter);
   EXPECT_EQ(bitmap, nullptr);
   EXPECT_EQ(gdi::DeleteObject(section), 1);
-  if (!pixels) GTEST_SKIP() << "lock bits cannot read 8bppIndexed as ARGB yet";
+  ASSERT_TRUE(pixels.has_value());
   EXPECT_EQ(*pixels, (std::vector<ARGB>{0xFF445566, 0xFF112233, 0xFF445566, 0xFF112233,
                                         0xFF000000, 0xFF445566}));
 }
