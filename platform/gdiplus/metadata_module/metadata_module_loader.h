@@ -1,11 +1,9 @@
 #pragma once
 // Opens the metadata module (metadata_module_table.h) once, on the first call that needs it.
 //
-// The module is looked for beside the graphics library itself first, then where the loader
-// looks for our libraries (next to the executable, ../lib/vantrel, ../lib, the build's
-// library folder, the system's search path). VANTREL_GDIPLUS_METADATA_MODULE, when set, names
-// the one file to use instead. A module that cannot be opened, or that does not serve this
-// version of the table, is not tried again.
+// The module is looked for as modules/companion_module.h describes;
+// VANTREL_GDIPLUS_METADATA_MODULE, when set, names the one file to use instead. A module that
+// cannot be opened, or that does not serve this version of the table, is not tried again.
 #include "platform/gdiplus/metadata_module/metadata_module_table.h"
 
 namespace vantrel::platform::gdiplus {

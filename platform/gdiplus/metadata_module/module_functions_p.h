@@ -1,26 +1,13 @@
 #pragma once
 // The metadata module's entries, one file each, and what they share.
 #include <cstdint>
-#include <new>
 #include <string>
 
 #include "platform/gdiplus/gdiplus_flat.h"
 #include "platform/gdiplus/metadata_module/metadata_module_table.h"
+#include "platform/gdiplus/modules/module_guard_p.h"
 
 namespace vantrel::platform::gdiplus::metadata_module {
-
-// No exception leaves the module (exiv2 reports bad files by throwing): every entry runs its
-// body through this.
-template <class Body>
-std::int32_t Guarded(Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return OutOfMemory;
-  } catch (...) {
-    return GenericError;
-  }
-}
 
 // exiv2's names of the three directories whose tags are property items.
 inline constexpr const char* kImageGroup = "Image";  // IFD0

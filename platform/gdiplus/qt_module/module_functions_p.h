@@ -1,23 +1,12 @@
 #pragma once
 // The companion module's entries, one file each.
-#include <new>
+#include <cstdint>
 
 #include "platform/gdiplus/gdiplus_flat.h"
+#include "platform/gdiplus/modules/module_guard_p.h"
 #include "platform/gdiplus/qt_module/qt_module_table.h"
 
 namespace vantrel::platform::gdiplus::qt_module {
-
-// No exception leaves the module: every entry runs its body through this.
-template <class Body>
-std::int32_t Guarded(Body&& body) noexcept {
-  try {
-    return body();
-  } catch (const std::bad_alloc&) {
-    return OutOfMemory;
-  } catch (...) {
-    return GenericError;
-  }
-}
 
 std::int32_t EncodeBmp(const VantrelQtPixels* pixels, VantrelQtWrite write, void* context);
 std::int32_t QuantizeColours(const VantrelQtPixels* pixels, std::uint32_t* palette,
