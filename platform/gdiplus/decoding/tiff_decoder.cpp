@@ -1,11 +1,11 @@
 // TIFF through libtiff: every page (directory) as the file stores it. Bilevel, 4- and 8-bit
 // grey and palette pages stay indexed (grey pages with a grey palette, MinIsWhite reversed;
 // colour maps of 16-bit values brought to 8 bits), 16-bit grey is 16bppGrayScale (MinIsWhite
-// samples reversed), 8-bit RGB is 24bppRGB, 8-bit RGB with an
-// alpha sample 32bppARGB (associated alpha: 32bppPARGB), 16-bit RGB 48bppRGB and with alpha
-// 64bpp, their samples kept as stored. Every other layout (tiles, separate planes, YCbCr,
-// CMYK, Lab, other depths) goes through libtiff's RGBA reader as 32bppARGB, or as 32bppPARGB
-// when the page has an extra sample, which that reader premultiplies.
+// samples reversed), 8-bit RGB is 24bppRGB, 8-bit RGB with an alpha sample 32bppARGB
+// (associated alpha: 32bppPARGB), 16-bit RGB 48bppRGB and with alpha 64bpp, their samples
+// kept as stored. Every other layout (tiles, separate planes, YCbCr, CMYK, Lab, other depths)
+// goes through libtiff's RGBA reader as 32bppARGB, or as 32bppPARGB when the page has an extra
+// sample, which that reader premultiplies.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
