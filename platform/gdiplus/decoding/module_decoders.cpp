@@ -3,8 +3,9 @@
 // stays 24bppRGB and a 4-bit one 4bppIndexed although Qt widens both. A 16-bit BMP keeps its
 // layout: 16bppRGB555 (no masks, or 5-5-5 masks), 16bppRGB565 or 16bppARGB1555 (5-5-5 with
 // the alpha mask 0x8000); other masks have no 16-bit format and become 32bppRGB (32bppARGB
-// with an alpha mask). An icon gives its largest picture (by its directory) as 32bppARGB.
+// with an alpha mask), their channels widened by repeating their bits. An icon gives its largest picture (by its directory) as 32bppARGB.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/gdiplus/decoding/decoded_image_p.h"
@@ -200,6 +201,40 @@ void CopyRow(const std::uint8_t* from, std::uint8_t* to, int width, PixelFormat 
   }
 }
 
+// Qt 6.4 widens a bit-field channel of fewer than 8 bits by shifting, so that its largest value
+// falls short of 255 (4-bit white reads 0xF0, a full 4-bit alpha is not opaque). The top bits
+// are the file's value; they are widened again here by repeating them, as the 16-bit formats
+// read. Alpha counts only where Qt gave it.
+void RepeatShortChannels(const BmpHeader& header, const HeldPixels& memory) {
+  if (header.compression != kBitFields && header.compression != kAlphaBitFields) return;
+  constexpr int kBytes[] = {2, 1, 0, 3};  // red, green, blue, alpha in B, G, R, A
+  int bits[4] = {};
+  bool any = false;
+  const int channels = memory.format == PixelFormat32bppARGB ? 4 : 3;
+  for (int c = 0; c < channels; ++c) {
+    const std::uint32_t mask = header.masks[c];
+    if (mask == 0) continue;
+    const std::uint32_t value = mask >> std::countr_zero(mask);
+    if ((value & (value + 1)) != 0) continue;  // not one run of bits
+    bits[c] = std::popcount(value);
+    any = any || bits[c] < 8;
+  }
+  if (!any) return;
+  for (int y = 0; y < memory.height; ++y) {
+    std::uint8_t* pixel = memory.Row(y);
+    for (int x = 0; x < memory.width; ++x, pixel += 4) {
+      for (int c = 0; c < channels; ++c) {
+        if (bits[c] == 0 || bits[c] >= 8) continue;
+        const std::uint32_t value = pixel[kBytes[c]] >> (8 - bits[c]);
+        std::uint32_t repeated = 0;
+        int filled = 0;
+        for (; filled < 8; filled += bits[c]) repeated = repeated << bits[c] | value;
+        pixel[kBytes[c]] = static_cast<std::uint8_t>(repeated >> (filled - 8));
+      }
+    }
+  }
+}
+
 std::int32_t Take(void* context, const VantrelQtDecoded* image) {
   auto& reception = *static_cast<Reception*>(context);
   try {
@@ -216,6 +251,10 @@ std::int32_t Take(void* context, const VantrelQtDecoded* image) {
     for (int y = 0; y < image->height; ++y) {
       CopyRow(image->scan0 + y * image->stride, memory.scan0 + y * memory.stride, image->width,
               format);
+    }
+    if (!reception.icon &&
+        (format == PixelFormat32bppRGB || format == PixelFormat32bppARGB)) {
+      RepeatShortChannels(reception.header, memory);
     }
     ImageInfo& info = bitmap->Info();
     info.fileFlags = kDecodedFlags | ImageFlagsColorSpaceRGB;

@@ -693,16 +693,6 @@ ARGB ColourOf(std::uint16_t word, const std::vector<std::uint32_t>& masks) {
   return colour;
 }
 
-// Whether each channel of `colour` begins with the bits the word gives it: what Qt keeps of
-// layouts that no 16-bit format has, however it widens them.
-bool StartsWithChannels(ARGB colour, std::uint16_t word, const std::vector<std::uint32_t>& masks) {
-  for (std::size_t c = 0; c < masks.size(); ++c) {
-    const int bits = std::popcount(masks[c]);
-    const std::uint32_t channel = colour >> kChannelShifts[c] & 0xFF;
-    if (channel >> (8 - bits) != (word & masks[c]) >> std::countr_zero(masks[c])) return false;
-  }
-  return true;
-}
 
 TEST(ModuleDecoders, SixteenBitBmpsKeepTheirStoredWords) {
   const std::vector<std::uint32_t> rgb555 = {0x7C00, 0x03E0, 0x001F};
@@ -738,19 +728,10 @@ TEST(ModuleDecoders, SixteenBitBmpsKeepTheirStoredWords) {
     EXPECT_EQ(decoded.bitmap->Info().rawFormat, ImageFormatBMP);
     EXPECT_EQ((decoded.bitmap->Info().fileFlags & ImageFlagsHasAlpha) != 0,
               HasAlphaChannel(row.format));
-    const std::vector<ARGB> locked = LockedArgb(*decoded.bitmap);
-    ASSERT_EQ(locked.size(), words.size());
-    if (BitsPerPixelOf(row.format) == 16) {
-      EXPECT_EQ(RowWords16(*decoded.bitmap), words);
-      std::vector<ARGB> expected;
-      for (const std::uint16_t word : words) expected.push_back(ColourOf(word, row.meaning));
-      EXPECT_EQ(locked, expected);
-    } else {
-      for (std::size_t i = 0; i < words.size(); ++i) {
-        EXPECT_TRUE(StartsWithChannels(locked[i], words[i], row.meaning))
-            << std::hex << words[i] << " as " << locked[i];
-      }
-    }
+    if (BitsPerPixelOf(row.format) == 16) EXPECT_EQ(RowWords16(*decoded.bitmap), words);
+    std::vector<ARGB> expected;
+    for (const std::uint16_t word : words) expected.push_back(ColourOf(word, row.meaning));
+    EXPECT_EQ(LockedArgb(*decoded.bitmap), expected);
   }
 }
 
