@@ -638,7 +638,8 @@ std::vector<std::uint16_t> Bmp16Words(std::uint16_t keptBits) {
 
 FileData Bmp16(const Bmp16Plan& plan, const std::vector<std::uint16_t>& words) {
   const std::uint32_t headerSize = plan.longHeader ? 124 : 40;
-  const std::uint32_t maskBytes = plan.longHeader ? 0 : static_cast<std::uint32_t>(4 * plan.masks.size());
+  const std::uint32_t maskBytes =
+      plan.longHeader ? 0 : static_cast<std::uint32_t>(4 * plan.masks.size());
   const std::uint32_t rowBytes = (kBmp16Width * 2 + 3) / 4 * 4;
   const std::uint32_t pixelOffset = 14 + headerSize + maskBytes;
   FileData file = {'B', 'M'};
@@ -693,7 +694,6 @@ ARGB ColourOf(std::uint16_t word, const std::vector<std::uint32_t>& masks) {
   return colour;
 }
 
-
 TEST(ModuleDecoders, SixteenBitBmpsKeepTheirStoredWords) {
   const std::vector<std::uint32_t> rgb555 = {0x7C00, 0x03E0, 0x001F};
   const std::vector<std::uint32_t> rgb565 = {0xF800, 0x07E0, 0x001F};
@@ -713,7 +713,7 @@ TEST(ModuleDecoders, SixteenBitBmpsKeepTheirStoredWords) {
       {__LINE__, {3, rgb565, false, true}, rgb565, 0xFFFF, PixelFormat16bppRGB565},
       {__LINE__, {3, {0xF800, 0x07E0, 0x001F, 0}, true}, rgb565, 0xFFFF, PixelFormat16bppRGB565},
       {__LINE__, {3, argb1555, true}, argb1555, 0xFFFF, PixelFormat16bppARGB1555},
-      // No 16-bit format has these layouts.
+      // No 16-bit format has these layouts: 32 bits a pixel, the channels still full scale.
       {__LINE__, {3, rgb444}, rgb444, 0x0FFF, PixelFormat32bppRGB},
       {__LINE__, {3, argb4444, true}, argb4444, 0xFFFF, PixelFormat32bppARGB},
   };
