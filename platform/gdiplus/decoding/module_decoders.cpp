@@ -3,7 +3,8 @@
 // stays 24bppRGB and a 4-bit one 4bppIndexed although Qt widens both. A 16-bit BMP keeps its
 // layout: 16bppRGB555 (no masks, or 5-5-5 masks), 16bppRGB565 or 16bppARGB1555 (5-5-5 with
 // the alpha mask 0x8000); other masks have no 16-bit format and become 32bppRGB (32bppARGB
-// with an alpha mask), their channels widened by repeating their bits. An icon gives its largest picture (by its directory) as 32bppARGB.
+// with an alpha mask), their channels widened by repeating their bits. An icon gives its
+// largest picture (by its directory) as 32bppARGB.
 #include <algorithm>
 #include <bit>
 #include <cstring>
