@@ -1,9 +1,12 @@
 // BMP and ICO through the companion module's image readers. The module tells the pixels; the
 // file's own header tells what it stored (bits per pixel, resolution), so that a 24-bit BMP
-// stays 24bppRGB and a 4-bit one 4bppIndexed although Qt widens both. 16-bit BMPs become
-// 32bppRGB (no colour is lost). An icon gives its largest picture (by its directory) as
-// 32bppARGB.
+// stays 24bppRGB and a 4-bit one 4bppIndexed although Qt widens both. A 16-bit BMP keeps its
+// layout: 16bppRGB555 (no masks, or 5-5-5 masks), 16bppRGB565 or 16bppARGB1555 (5-5-5 with
+// the alpha mask 0x8000); other masks have no 16-bit format and become 32bppRGB (32bppARGB
+// with an alpha mask), their channels widened by repeating their bits. An icon gives its
+// largest picture (by its directory) as 32bppARGB.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "platform/gdiplus/decoding/decoded_image_p.h"
@@ -20,6 +23,8 @@ std::uint32_t LittleEndian(std::span<const std::uint8_t> file, std::size_t at, i
   return value;
 }
 
+constexpr std::uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
+
 struct BmpHeader {
   bool known = false;
   std::int64_t width = 0;
@@ -29,6 +34,8 @@ struct BmpHeader {
   std::uint32_t pixelOffset = 0;
   std::int32_t dotsPerMetreX = 0;
   std::int32_t dotsPerMetreY = 0;
+  // Red, green, blue and alpha of a file with bit fields; 0 for what it does not give.
+  std::uint32_t masks[4] = {};
 };
 
 BmpHeader ReadBmpHeader(std::span<const std::uint8_t> file) {
@@ -50,6 +57,16 @@ BmpHeader ReadBmpHeader(std::span<const std::uint8_t> file) {
     header.compression = LittleEndian(file, 30, 4);
     header.dotsPerMetreX = static_cast<std::int32_t>(LittleEndian(file, 38, 4));
     header.dotsPerMetreY = static_cast<std::int32_t>(LittleEndian(file, 42, 4));
+    // The masks follow the 40 bytes every such header starts with: in the header itself when
+    // it is longer, else right after it. Alpha is the fourth from a 56-byte header on, or
+    // when the compression says four masks follow.
+    const bool bitFields =
+        header.compression == kBitFields || header.compression == kAlphaBitFields;
+    const std::size_t maskCount =
+        !bitFields ? 0 : infoSize >= 56 || header.compression == kAlphaBitFields ? 4 : 3;
+    for (std::size_t i = 0; i < maskCount && 54 + 4 * (i + 1) <= file.size(); ++i) {
+      header.masks[i] = LittleEndian(file, 54 + 4 * i, 4);
+    }
   }
   return header;
 }
@@ -62,7 +79,6 @@ GpStatus CheckBmpHeader(const BmpHeader& header, std::size_t fileSize) {
                                               std::max<std::int64_t>(header.height, 1))) {
     return kTooLarge;
   }
-  constexpr std::uint32_t kRgb = 0, kBitFields = 3, kAlphaBitFields = 6;
   if (header.compression != kRgb && header.compression != kBitFields &&
       header.compression != kAlphaBitFields) {
     return Ok;
@@ -94,6 +110,21 @@ int LargestIcon(std::span<const std::uint8_t> file) {
   return best;
 }
 
+// The 16-bit format a BMP stores its pixels in; 0 when it is none of the three.
+PixelFormat SixteenBitFormat(const BmpHeader& header) {
+  if (header.bitCount != 16) return 0;
+  if (header.compression == kRgb) return PixelFormat16bppRGB555;
+  if (header.compression != kBitFields && header.compression != kAlphaBitFields) return 0;
+  const auto [red, green, blue, alpha] = header.masks;
+  if (red == 0x7C00 && green == 0x03E0 && blue == 0x001F) {
+    return alpha == 0 ? PixelFormat16bppRGB555 : alpha == 0x8000 ? PixelFormat16bppARGB1555 : 0;
+  }
+  if (red == 0xF800 && green == 0x07E0 && blue == 0x001F && alpha == 0) {
+    return PixelFormat16bppRGB565;
+  }
+  return 0;
+}
+
 struct Reception {
   bool icon = false;
   BmpHeader header;
@@ -110,11 +141,30 @@ PixelFormat FormatFor(const VantrelQtDecoded& image, const Reception& reception)
       return reception.header.bitCount >= 1 && reception.header.bitCount <= 4
                  ? PixelFormat4bppIndexed
                  : PixelFormat8bppIndexed;
-    case VANTREL_QT_DECODED_RGB32:
-      return reception.header.bitCount == 24 ? PixelFormat24bppRGB : PixelFormat32bppRGB;
+    case VANTREL_QT_DECODED_RGB32: {
+      if (reception.header.bitCount == 24) return PixelFormat24bppRGB;
+      const PixelFormat sixteen = SixteenBitFormat(reception.header);
+      return sixteen != 0 && !HasAlphaChannel(sixteen) ? sixteen : PixelFormat32bppRGB;
+    }
     default:
-      return PixelFormat32bppARGB;
+      // Qt's alpha comes from the file's alpha mask, which only 1-5-5-5 has among the three.
+      return SixteenBitFormat(reception.header) == PixelFormat16bppARGB1555
+                 ? PixelFormat16bppARGB1555
+                 : PixelFormat32bppARGB;
   }
+}
+
+// The file's 16-bit word back from Qt's 0xAARRGGBB. Qt 6.4 widens a channel by shifting
+// (5 bits to v << 3, the alpha bit to 0x80), later versions by repeating its bits; either way
+// the channel's top bits are the file's value. Rounding to the nearest, as the row conversion
+// does, would change shifted values, so the top bits are taken as they are.
+std::uint16_t StoredWord(std::uint32_t word, PixelFormat format) {
+  const std::uint32_t red = word >> 16 & 0xFF, green = word >> 8 & 0xFF, blue = word & 0xFF;
+  if (format == PixelFormat16bppRGB565) {
+    return static_cast<std::uint16_t>(red >> 3 << 11 | green >> 2 << 5 | blue >> 3);
+  }
+  const std::uint32_t alpha = format == PixelFormat16bppARGB1555 ? word >> 31 : 0;
+  return static_cast<std::uint16_t>(alpha << 15 | red >> 3 << 10 | green >> 3 << 5 | blue >> 3);
 }
 
 void CopyRow(const std::uint8_t* from, std::uint8_t* to, int width, PixelFormat format) {
@@ -135,9 +185,54 @@ void CopyRow(const std::uint8_t* from, std::uint8_t* to, int width, PixelFormat 
     case PixelFormat24bppRGB:
       for (int x = 0; x < width; ++x) std::memcpy(to + 3 * x, from + 4 * x, 3);
       return;
+    case PixelFormat16bppRGB555:
+    case PixelFormat16bppRGB565:
+    case PixelFormat16bppARGB1555:
+      for (int x = 0; x < width; ++x) {
+        std::uint32_t word = 0;
+        std::memcpy(&word, from + 4 * x, 4);
+        const std::uint16_t stored = StoredWord(word, format);
+        to[2 * x] = static_cast<std::uint8_t>(stored);
+        to[2 * x + 1] = static_cast<std::uint8_t>(stored >> 8);
+      }
+      return;
     default:  // native 32-bit words are the 32-bit formats' own bytes
       std::memcpy(to, from, static_cast<std::size_t>(width) * 4);
       return;
+  }
+}
+
+// Qt 6.4 widens a bit-field channel of fewer than 8 bits by shifting, so that its largest value
+// falls short of 255 (4-bit white reads 0xF0, a full 4-bit alpha is not opaque). The top bits
+// are the file's value; they are widened again here by repeating them, as the 16-bit formats
+// read. Alpha counts only where Qt gave it.
+void RepeatShortChannels(const BmpHeader& header, const HeldPixels& memory) {
+  if (header.compression != kBitFields && header.compression != kAlphaBitFields) return;
+  constexpr int kBytes[] = {2, 1, 0, 3};  // red, green, blue, alpha in B, G, R, A
+  int bits[4] = {};
+  bool any = false;
+  const int channels = memory.format == PixelFormat32bppARGB ? 4 : 3;
+  for (int c = 0; c < channels; ++c) {
+    const std::uint32_t mask = header.masks[c];
+    if (mask == 0) continue;
+    const std::uint32_t value = mask >> std::countr_zero(mask);
+    if ((value & (value + 1)) != 0) continue;  // not one run of bits
+    bits[c] = std::popcount(value);
+    any = any || bits[c] < 8;
+  }
+  if (!any) return;
+  for (int y = 0; y < memory.height; ++y) {
+    std::uint8_t* pixel = memory.Row(y);
+    for (int x = 0; x < memory.width; ++x, pixel += 4) {
+      for (int c = 0; c < channels; ++c) {
+        if (bits[c] == 0 || bits[c] >= 8) continue;
+        const std::uint32_t value = pixel[kBytes[c]] >> (8 - bits[c]);
+        std::uint32_t repeated = 0;
+        int filled = 0;
+        for (; filled < 8; filled += bits[c]) repeated = repeated << bits[c] | value;
+        pixel[kBytes[c]] = static_cast<std::uint8_t>(repeated >> (filled - 8));
+      }
+    }
   }
 }
 
@@ -157,6 +252,10 @@ std::int32_t Take(void* context, const VantrelQtDecoded* image) {
     for (int y = 0; y < image->height; ++y) {
       CopyRow(image->scan0 + y * image->stride, memory.scan0 + y * memory.stride, image->width,
               format);
+    }
+    if (!reception.icon &&
+        (format == PixelFormat32bppRGB || format == PixelFormat32bppARGB)) {
+      RepeatShortChannels(reception.header, memory);
     }
     ImageInfo& info = bitmap->Info();
     info.fileFlags = kDecodedFlags | ImageFlagsColorSpaceRGB;

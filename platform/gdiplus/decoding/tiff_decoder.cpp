@@ -1,10 +1,11 @@
 // TIFF through libtiff: every page (directory) as the file stores it. Bilevel, 4- and 8-bit
 // grey and palette pages stay indexed (grey pages with a grey palette, MinIsWhite reversed;
-// colour maps of 16-bit values brought to 8 bits), 8-bit RGB is 24bppRGB, 8-bit RGB with an
-// alpha sample 32bppARGB (associated alpha: 32bppPARGB), 16-bit RGB 48bppRGB and with alpha
-// 64bpp, their samples kept as stored. Every other layout (tiles, separate planes, YCbCr,
-// CMYK, Lab, other depths) goes through libtiff's RGBA reader as 32bppARGB, or as 32bppPARGB
-// when the page has an extra sample, which that reader premultiplies.
+// colour maps of 16-bit values brought to 8 bits), 16-bit grey is 16bppGrayScale (MinIsWhite
+// samples reversed), 8-bit RGB is 24bppRGB, 8-bit RGB with an alpha sample 32bppARGB
+// (associated alpha: 32bppPARGB), 16-bit RGB 48bppRGB and with alpha 64bpp, their samples
+// kept as stored. Every other layout (tiles, separate planes, YCbCr, CMYK, Lab, other depths)
+// goes through libtiff's RGBA reader as 32bppARGB, or as 32bppPARGB when the page has an extra
+// sample, which that reader premultiplies.
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -58,7 +59,7 @@ PageFields ReadFields(const TiffLibrary& tiff, TIFF* handle) {
 }
 
 // How a page read row by row lands in the bitmap.
-enum class RowCopy { Packed, Colour8, Colour16 };
+enum class RowCopy { Packed, Grey16, Colour8, Colour16 };
 
 struct DirectLayout {
   PixelFormat format = 0;
@@ -88,6 +89,10 @@ std::optional<DirectLayout> DirectLayoutOf(const PageFields& page) {
   switch (page.photometric) {
     case PHOTOMETRIC_MINISWHITE:
     case PHOTOMETRIC_MINISBLACK:
+      if (page.samples == 1 && page.bits == 16) {
+        return DirectLayout{PixelFormat16bppGrayScale, RowCopy::Grey16, 1};
+      }
+      [[fallthrough]];
     case PHOTOMETRIC_PALETTE:
       if (page.samples != 1 || IndexedFormatFor(page.bits) == 0) return std::nullopt;
       return DirectLayout{IndexedFormatFor(page.bits), RowCopy::Packed, 1};
@@ -124,6 +129,17 @@ void CopyColourRow(const std::uint8_t* in, std::uint8_t* out, int width, int sam
       const int source = c < 3 ? 2 - c : c;
       std::memcpy(to + c * sizeof(Sample), from + source * sizeof(Sample), sizeof(Sample));
     }
+  }
+}
+
+// libtiff's samples in the machine's order to the bitmap's little-endian ones, white as 65535.
+void CopyGreyRow(const std::uint8_t* in, std::uint8_t* out, int width, bool whiteIsZero) {
+  for (int x = 0; x < width; ++x) {
+    std::uint16_t sample = 0;
+    std::memcpy(&sample, in + 2 * static_cast<std::size_t>(x), 2);
+    if (whiteIsZero) sample = static_cast<std::uint16_t>(0xFFFF - sample);
+    out[2 * x] = static_cast<std::uint8_t>(sample);
+    out[2 * x + 1] = static_cast<std::uint8_t>(sample >> 8);
   }
 }
 
@@ -176,6 +192,9 @@ GpStatus ReadRows(const TiffLibrary& tiff, TIFF* handle, const PageFields& page,
     switch (layout.copy) {
       case RowCopy::Packed:
         std::memcpy(out, row.data(), packedBytes);
+        break;
+      case RowCopy::Grey16:
+        CopyGreyRow(row.data(), out, width, page.photometric == PHOTOMETRIC_MINISWHITE);
         break;
       case RowCopy::Colour8:
         CopyColourRow<std::uint8_t>(row.data(), out, width, page.samples, layout.samplesOut);

@@ -9,10 +9,12 @@
 #include <QColorSpace>
 #include <QImage>
 #include <QImageWriter>
+#include <bit>
 #include <cstring>
 #include <memory>
 
 #include "platform/gdiplus/decoding/image_decoders.h"
+#include "platform/gdiplus/objects/bitmap_lock.h"
 #include "platform/gdiplus/pixels/pixel_format_codes.h"
 #include "tests/platform/gdiplus/test_files.h"
 
@@ -574,6 +576,163 @@ TEST(ModuleDecoders, BmpFilesKeepTheirStoredFormatAndColourTable) {
   ASSERT_EQ(withResolution.status, Ok);
   EXPECT_NEAR(withResolution.bitmap->Info().dpiX, 299.9994f, 1e-3);
   EXPECT_TRUE(withResolution.bitmap->Info().fileFlags & ImageFlagsHasRealDPI);
+}
+
+// What LockBits shows of a bitmap as 32bppARGB, row by row.
+std::vector<ARGB> LockedArgb(Bitmap& bitmap) {
+  BitmapData data{};
+  EXPECT_EQ(LockBitmap(bitmap, nullptr, ImageLockModeRead, PixelFormat32bppARGB, data), Ok);
+  std::vector<ARGB> pixels;
+  for (UINT y = 0; y < data.Height; ++y) {
+    const auto* row = static_cast<const std::uint8_t*>(data.Scan0) + y * data.Stride;
+    for (UINT x = 0; x < data.Width; ++x) {
+      ARGB pixel = 0;
+      std::memcpy(&pixel, row + 4 * x, 4);
+      pixels.push_back(pixel);
+    }
+  }
+  EXPECT_EQ(UnlockBitmap(bitmap, data), Ok);
+  return pixels;
+}
+
+// The pixels of a 16-bit bitmap as the words its memory holds, row by row.
+std::vector<std::uint16_t> RowWords16(Bitmap& bitmap) {
+  const HeldPixels memory = bitmap.Memory();
+  std::vector<std::uint16_t> words;
+  for (int y = 0; y < memory.height; ++y) {
+    const std::uint8_t* row = memory.Row(y);
+    for (int x = 0; x < memory.width; ++x) {
+      words.push_back(static_cast<std::uint16_t>(row[2 * x] | row[2 * x + 1] << 8));
+    }
+  }
+  return words;
+}
+
+// A 16-bit BMP as a file stores it: a 40-byte header followed by three masks when it has any,
+// or a 124-byte header holding four; then the rows, bottom row first unless `topDown`, each
+// padded to four bytes.
+struct Bmp16Plan {
+  std::uint32_t compression = 0;  // BI_RGB or BI_BITFIELDS (3)
+  std::vector<std::uint32_t> masks;
+  bool longHeader = false;
+  bool topDown = false;
+};
+
+constexpr int kBmp16Width = 67;  // every 6-bit value, and rows that need padding
+constexpr int kBmp16Height = 3;
+
+// Pixel words, top row first: each channel of up to 6 bits takes every value along a row.
+std::vector<std::uint16_t> Bmp16Words(std::uint16_t keptBits) {
+  std::vector<std::uint16_t> words;
+  for (int y = 0; y < kBmp16Height; ++y) {
+    for (int x = 0; x < kBmp16Width; ++x) {
+      const unsigned low = static_cast<unsigned>(x + 17 * y) % 64;
+      const unsigned high = static_cast<unsigned>(63 - x + 5 * y) % 64;
+      const unsigned mixed = static_cast<unsigned>(x * 7 + y) % 64;
+      words.push_back(static_cast<std::uint16_t>(
+          (high << 10 | mixed << 5 | low | (x + y) % 2 << 15 | (x % 3 == 0) << 4) & keptBits));
+    }
+  }
+  return words;
+}
+
+FileData Bmp16(const Bmp16Plan& plan, const std::vector<std::uint16_t>& words) {
+  const std::uint32_t headerSize = plan.longHeader ? 124 : 40;
+  const std::uint32_t maskBytes =
+      plan.longHeader ? 0 : static_cast<std::uint32_t>(4 * plan.masks.size());
+  const std::uint32_t rowBytes = (kBmp16Width * 2 + 3) / 4 * 4;
+  const std::uint32_t pixelOffset = 14 + headerSize + maskBytes;
+  FileData file = {'B', 'M'};
+  PutLittle(file, pixelOffset + rowBytes * kBmp16Height, 4);
+  PutLittle(file, 0, 4);
+  PutLittle(file, pixelOffset, 4);
+  PutLittle(file, headerSize, 4);
+  PutLittle(file, kBmp16Width, 4);
+  PutLittle(file, static_cast<std::uint32_t>(plan.topDown ? -kBmp16Height : kBmp16Height), 4);
+  PutLittle(file, 1, 2);
+  PutLittle(file, 16, 2);
+  PutLittle(file, plan.compression, 4);
+  PutLittle(file, rowBytes * kBmp16Height, 4);
+  PutLittle(file, 2835, 4);
+  PutLittle(file, 2835, 4);
+  PutLittle(file, 0, 4);
+  PutLittle(file, 0, 4);
+  for (const std::uint32_t mask : plan.masks) PutLittle(file, mask, 4);
+  if (plan.longHeader) {
+    file.resize(file.size() + 16 - 4 * plan.masks.size(), 0);
+    PutLittle(file, 0x73524742, 4);  // sRGB
+    file.resize(file.size() + 36 + 12 + 16, 0);
+  }
+  for (int i = 0; i < kBmp16Height; ++i) {
+    const int y = plan.topDown ? i : kBmp16Height - 1 - i;
+    for (int x = 0; x < kBmp16Width; ++x) PutLittle(file, words[y * kBmp16Width + x], 2);
+    file.resize(file.size() + rowBytes - 2 * kBmp16Width, 0);
+  }
+  return file;
+}
+
+// A channel of `bits` bits widened to 8 by repeating its bits.
+std::uint32_t Replicated(std::uint32_t value, int bits) {
+  std::uint32_t out = 0;
+  int filled = 0;
+  for (; filled < 8; filled += bits) out = out << bits | value;
+  return out >> (filled - 8);
+}
+
+constexpr int kChannelShifts[] = {16, 8, 0, 24};  // red, green, blue, alpha in ARGB
+
+// The straight colour a pixel word stands for under red, green, blue (and alpha) masks, each
+// channel widened by repeating its bits as the 16-bit formats read.
+ARGB ColourOf(std::uint16_t word, const std::vector<std::uint32_t>& masks) {
+  ARGB colour = masks.size() > 3 && masks[3] != 0 ? 0 : 0xFF000000u;
+  for (std::size_t c = 0; c < masks.size(); ++c) {
+    if (masks[c] == 0) continue;
+    const int bits = std::popcount(masks[c]);
+    colour |= Replicated((word & masks[c]) >> std::countr_zero(masks[c]), bits)
+              << kChannelShifts[c];
+  }
+  return colour;
+}
+
+TEST(ModuleDecoders, SixteenBitBmpsKeepTheirStoredWords) {
+  const std::vector<std::uint32_t> rgb555 = {0x7C00, 0x03E0, 0x001F};
+  const std::vector<std::uint32_t> rgb565 = {0xF800, 0x07E0, 0x001F};
+  const std::vector<std::uint32_t> argb1555 = {0x7C00, 0x03E0, 0x001F, 0x8000};
+  const std::vector<std::uint32_t> rgb444 = {0x0F00, 0x00F0, 0x000F};
+  const std::vector<std::uint32_t> argb4444 = {0x0F00, 0x00F0, 0x000F, 0xF000};
+  const struct {
+    int line;
+    Bmp16Plan plan;
+    std::vector<std::uint32_t> meaning;  // the masks the words are read with
+    std::uint16_t keptBits;              // what the file's words hold
+    PixelFormat format;
+  } cases[] = {
+      {__LINE__, {0, {}}, rgb555, 0x7FFF, PixelFormat16bppRGB555},
+      {__LINE__, {3, rgb555}, rgb555, 0x7FFF, PixelFormat16bppRGB555},
+      {__LINE__, {3, rgb565}, rgb565, 0xFFFF, PixelFormat16bppRGB565},
+      {__LINE__, {3, rgb565, false, true}, rgb565, 0xFFFF, PixelFormat16bppRGB565},
+      {__LINE__, {3, {0xF800, 0x07E0, 0x001F, 0}, true}, rgb565, 0xFFFF, PixelFormat16bppRGB565},
+      {__LINE__, {3, argb1555, true}, argb1555, 0xFFFF, PixelFormat16bppARGB1555},
+      // No 16-bit format has these layouts: 32 bits a pixel, the channels still full scale.
+      {__LINE__, {3, rgb444}, rgb444, 0x0FFF, PixelFormat32bppRGB},
+      {__LINE__, {3, argb4444, true}, argb4444, 0xFFFF, PixelFormat32bppARGB},
+  };
+  for (const auto& row : cases) {
+    SCOPED_TRACE(::testing::Message() << "line " << row.line);
+    const std::vector<std::uint16_t> words = Bmp16Words(row.keptBits);
+    const Decoded decoded = Decode(Bmp16(row.plan, words));
+    ASSERT_EQ(decoded.status, Ok);
+    ASSERT_EQ(decoded.bitmap->PixelFormatCode(), row.format);
+    EXPECT_EQ(decoded.bitmap->Width(), kBmp16Width);
+    EXPECT_EQ(decoded.bitmap->Height(), kBmp16Height);
+    EXPECT_EQ(decoded.bitmap->Info().rawFormat, ImageFormatBMP);
+    EXPECT_EQ((decoded.bitmap->Info().fileFlags & ImageFlagsHasAlpha) != 0,
+              HasAlphaChannel(row.format));
+    if (BitsPerPixelOf(row.format) == 16) EXPECT_EQ(RowWords16(*decoded.bitmap), words);
+    std::vector<ARGB> expected;
+    for (const std::uint16_t word : words) expected.push_back(ColourOf(word, row.meaning));
+    EXPECT_EQ(LockedArgb(*decoded.bitmap), expected);
+  }
 }
 
 // An icon file of several pictures, from the one-picture files Qt writes: one directory, the

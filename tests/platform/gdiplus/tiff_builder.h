@@ -37,12 +37,15 @@ inline std::size_t RowBytes(const TiffPagePlan& page) {
   return (static_cast<std::size_t>(page.width) * page.bits * page.samples + 7) / 8;
 }
 
-inline std::vector<std::uint8_t> WriteTiff(const std::vector<TiffPagePlan>& pages) {
+// Samples of more than 8 bits are given in the machine's order; libtiff stores them in the
+// file's.
+inline std::vector<std::uint8_t> WriteTiff(const std::vector<TiffPagePlan>& pages,
+                                           bool bigEndian = false) {
   const std::filesystem::path file =
       std::filesystem::temp_directory_path() /
       ("vantrel-tiff-" + std::to_string(getpid()) + "-" +
        std::to_string(reinterpret_cast<std::uintptr_t>(&pages)) + ".tif");
-  TIFF* tiff = TIFFOpen(file.c_str(), "w");
+  TIFF* tiff = TIFFOpen(file.c_str(), bigEndian ? "wb" : "wl");
   for (const TiffPagePlan& page : pages) {
     TIFFSetField(tiff, TIFFTAG_IMAGEWIDTH, page.width);
     TIFFSetField(tiff, TIFFTAG_IMAGELENGTH, page.height);

@@ -2,7 +2,10 @@
 // and the pages as frames, on files the tests write with libtiff.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/gdiplus/decoding/frame_set.h"
+#include "platform/gdiplus/objects/bitmap_lock.h"
 #include "platform/gdiplus/pixels/pixel_format_codes.h"
 #include "tests/platform/gdiplus/decoded_pixels.h"
 #include "tests/platform/gdiplus/tiff_builder.h"
@@ -45,6 +48,19 @@ Bytes Words16(std::initializer_list<std::uint16_t> samples) {
   return bytes;
 }
 
+TiffPagePlan Grey16(std::uint16_t photometric, const std::vector<std::uint16_t>& samples) {
+  TiffPagePlan page;
+  page.width = static_cast<std::uint32_t>(samples.size());
+  page.height = 1;
+  page.bits = 16;
+  page.photometric = photometric;
+  for (const std::uint16_t sample : samples) {
+    page.rows.push_back(static_cast<std::uint8_t>(sample));
+    page.rows.push_back(static_cast<std::uint8_t>(sample >> 8));
+  }
+  return page;
+}
+
 struct LayoutCase {
   int line;
   TiffPagePlan page;
@@ -67,6 +83,12 @@ TEST(TiffDecoderTest, EachLayoutIsKeptAsStored) {
       {__LINE__, Palette4(), PixelFormat4bppIndexed, 2, {0x0F, 0x20}, {}, 0,
        ImageFlagsColorSpaceRGB},
       {__LINE__, Grey8(), PixelFormat8bppIndexed, 2, {0, 50, 200, 255}, {}, PaletteFlagsGrayScale,
+       ImageFlagsColorSpaceGRAY},
+      {__LINE__, Grey16(PHOTOMETRIC_MINISBLACK, {0, 0x1234, 0x8001, 0xFFFF}),
+       PixelFormat16bppGrayScale, 8, Words16({0, 0x1234, 0x8001, 0xFFFF}), {}, 0,
+       ImageFlagsColorSpaceGRAY},
+      {__LINE__, Grey16(PHOTOMETRIC_MINISWHITE, {0, 0x1234, 0x8001, 0xFFFF}),
+       PixelFormat16bppGrayScale, 8, Words16({0xFFFF, 0xEDCB, 0x7FFE, 0}), {}, 0,
        ImageFlagsColorSpaceGRAY},
       {__LINE__, Rgb8(), PixelFormat24bppRGB, 6, {3, 2, 1, 6, 5, 4}, {}, 0,
        ImageFlagsColorSpaceRGB},
@@ -122,6 +144,38 @@ TEST(TiffDecoderTest, GreyAndColourMapPalettes) {
   EXPECT_EQ(palette[1], 0xFF000000u);
   EXPECT_EQ(palette[2], 0xFF000012u) << "16-bit map values keep their high byte";
   EXPECT_EQ(palette[15], 0xFF008000u);
+}
+
+// Grey samples of 16 bits keep them all, little-endian whatever the file's order, and lock as
+// the nearest 8-bit grey: white is 65535, reversed for MinIsWhite.
+TEST(TiffDecoderTest, SixteenBitGreyLocksAsItsNearestGrey) {
+  const std::vector<std::uint16_t> samples = {0,      1,      0x0080, 0x0081, 0x0101, 0x1234,
+                                              0x7F7F, 0x8080, 0xABCD, 0xFEFF, 0xFFFE, 0xFFFF};
+  for (const bool bigEndian : {false, true}) {
+    for (const std::uint16_t photometric : {PHOTOMETRIC_MINISBLACK, PHOTOMETRIC_MINISWHITE}) {
+      SCOPED_TRACE(::testing::Message() << (bigEndian ? "big-endian" : "little-endian")
+                                        << ", photometric " << photometric);
+      std::unique_ptr<Bitmap> bitmap;
+      ASSERT_EQ(Decode(DecodeTiff, WriteTiff({Grey16(photometric, samples)}, bigEndian), bitmap),
+                Ok);
+      ASSERT_EQ(bitmap->PixelFormatCode(), PixelFormat16bppGrayScale);
+      Bytes stored;
+      std::vector<ARGB> expected;
+      for (std::uint16_t sample : samples) {
+        if (photometric == PHOTOMETRIC_MINISWHITE) sample = static_cast<std::uint16_t>(~sample);
+        stored.push_back(static_cast<std::uint8_t>(sample));
+        stored.push_back(static_cast<std::uint8_t>(sample >> 8));
+        const auto grey = static_cast<ARGB>(std::lround(sample / 257.0));
+        expected.push_back(0xFF000000u | grey << 16 | grey << 8 | grey);
+      }
+      EXPECT_EQ(RowBytes(*bitmap, stored.size()), stored);
+      BitmapData data{};
+      ASSERT_EQ(LockBitmap(*bitmap, nullptr, ImageLockModeRead, PixelFormat32bppARGB, data), Ok);
+      const auto* locked = static_cast<const ARGB*>(data.Scan0);
+      EXPECT_EQ(std::vector<ARGB>(locked, locked + samples.size()), expected);
+      EXPECT_EQ(UnlockBitmap(*bitmap, data), Ok);
+    }
+  }
 }
 
 TEST(TiffDecoderTest, OtherLayoutsComeThroughTheRgbaReader) {
