@@ -15,10 +15,4 @@ inline void FillFiguresDirectly(Bitmap& bitmap, std::span<const Figure> figures,
   PaintFigures(bitmap.Pixels(), figures, fillMode, colour, antiAlias);
 }
 
-// Each covered pixel takes its colour from the grid. Throws std::bad_alloc.
-inline void FillFiguresFromGrid(Bitmap& bitmap, std::span<const Figure> figures,
-                                GpFillMode fillMode, const ColourGrid& colours, bool antiAlias) {
-  PaintFiguresFromGrid(bitmap.Pixels(), figures, fillMode, colours, antiAlias);
-}
-
 }  // namespace vantrel::platform::gdiplus

@@ -2,12 +2,57 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <memory>
+#include <system_error>
+#include <thread>
 #include <vector>
 
-#include "platform/gdiplus/fill/direct_fill.h"
+#include "platform/gdiplus/fill/recorded_fill.h"
+#include "platform/gdiplus/fill/scanline_rasterizer.h"
 
 namespace vantrel::platform::gdiplus {
+namespace {
+
+// Bands painted side by side have at least this many rows.
+constexpr int kMinRowsPerPaintBand = 64;
+
+// Paints the grid's rows in bands, one a thread: each band rasterizes the whole figure but lays
+// down only its own rows' colours, so the pixels come out as from one pass.
+void PaintInBands(Bitmap& target, const Figure& figure, const ColourGrid& grid, bool antiAlias) {
+  const PixelView& pixels = target.Pixels();  // paints whatever is pending, once
+  const int bands = std::clamp(grid.height / kMinRowsPerPaintBand, 1, FillThreads());
+  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(bands));
+  auto band = [&](int b) {
+    const int from = grid.height * b / bands;
+    const int to = grid.height * (b + 1) / bands;
+    ColourGrid rows = grid;
+    rows.colours += static_cast<std::ptrdiff_t>(from) * grid.stride;
+    rows.top += from;
+    rows.height = to - from;
+    try {
+      PaintFiguresFromGrid(pixels, std::span(&figure, 1), FillModeAlternate, rows, antiAlias);
+    } catch (...) {
+      failures[static_cast<std::size_t>(b)] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  threads.reserve(static_cast<std::size_t>(bands));
+  for (int b = 1; b < bands; ++b) {
+    try {
+      threads.emplace_back(band, b);
+    } catch (const std::system_error&) {
+      band(b);
+    }
+  }
+  band(0);
+  for (std::thread& thread : threads) thread.join();
+  for (const std::exception_ptr& failure : failures) {
+    if (failure) std::rethrow_exception(failure);
+  }
+}
+
+}  // namespace
 
 ImagePlacement PlacementOf(const Affine& world, std::span<const GpPointF, 3> corners, int width,
                            int height) {
@@ -76,8 +121,8 @@ void DrawImagePixels(Bitmap& target, const SourcePixels& source, const ImagePlac
   const ResampleBox box{colours.get(), left, top, right - left, bottom - top, right - left};
   Resample(source, *map, mode, box);
   const Figure figure(corners);
-  FillFiguresFromGrid(target, std::span(&figure, 1), FillModeAlternate,
-                      {colours.get(), left, top, box.width, box.height, box.stride}, antiAlias);
+  PaintInBands(target, figure, {colours.get(), left, top, box.width, box.height, box.stride},
+               antiAlias);
 }
 
 }  // namespace vantrel::platform::gdiplus

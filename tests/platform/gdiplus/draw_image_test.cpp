@@ -259,6 +259,36 @@ TEST_F(DrawImageTest, ScaledFlippedAndTurnedDrawsMatchTheReference) {
   }
 }
 
+// Tall drawings are painted in bands of rows side by side; the rows where bands meet must come
+// out as from one pass, edges included.
+TEST_F(DrawImageTest, TallDrawingsPaintedInBandsMatchTheReference) {
+  const int w = 9, h = 13, tw = 37, th = 300;
+  const std::array<GpPointF, 3> slanted{{{2.3f, 1.6f}, {33.7f, 9.2f}, {5.1f, 297.4f}}};
+  const std::array<GpPointF, 3> upright{{{0.5f, 0.25f}, {36.75f, 0.25f}, {0.5f, 299.5f}}};
+  std::mt19937 random(23);
+  const std::vector<ARGB> source = RandomColours(random, w * h, false);
+  const std::vector<ARGB> background = RandomColours(random, tw * th, false);
+  GpBitmap* image = BitmapOf(w, h, source);
+  const ReferenceImage reference = PremultipliedOf(w, h, source);
+  for (const auto& corners : {slanted, upright}) {
+    for (const InterpolationMode mode : {InterpolationModeBilinear, InterpolationModeHighQualityBicubic}) {
+      for (const bool antiAlias : {false, true}) {
+        SCOPED_TRACE(::testing::Message() << "mode " << mode << ", smoothing " << antiAlias);
+        GpBitmap* target = BitmapOf(tw, th, background);
+        GpGraphics* graphics = Context(target, mode, antiAlias);
+        ASSERT_EQ(GdipDrawImagePoints(graphics, AsImage(image), corners.data(), 3), Ok);
+        ExpectPixels(PixelsOf(target),
+                     ExpectedDrawing(background, tw, th, reference,
+                                     LandingOf(kIdentity, corners, w, h), mode, antiAlias),
+                     tw);
+        GdipDeleteGraphics(graphics);
+        GdipDisposeImage(AsImage(target));
+      }
+    }
+  }
+  GdipDisposeImage(AsImage(image));
+}
+
 // Raw pixels of a bitmap in its own format (24-bit ones in the low three bytes).
 std::vector<std::uint32_t> RawPixelsOf(GpBitmap* bitmap, PixelFormat format) {
   BitmapData data;
