@@ -1,7 +1,7 @@
 #pragma once
 // A fill the recorder does not take (any path that is not rectangles only, any fill under a
-// world transform, a drawn image): whatever the bitmap has recorded is painted first, so fills
-// keep their order, then the figures directly.
+// world transform): whatever the bitmap has recorded is painted first, so fills keep their
+// order, then the figures directly.
 #include <span>
 
 #include "platform/gdiplus/fill/scanline_rasterizer.h"
