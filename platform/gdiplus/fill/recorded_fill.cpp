@@ -14,16 +14,15 @@
 #include <sched.h>
 
 #include <algorithm>
-#include <exception>
 #include <new>
 #include <optional>
-#include <system_error>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/gdiplus/fill/class_resolver.h"
 #include "platform/gdiplus/fill/eager_fill.h"
+#include "platform/gdiplus/fill/side_by_side.h"
 #include "platform/gdiplus/fill/timeline_resolver.h"
 
 namespace vantrel::platform::gdiplus {
@@ -148,23 +147,6 @@ int StripesFor(const Box& box, std::size_t fills, int asked) {
   return FillThreads();
 }
 
-// Runs work(0), ..., work(count - 1) side by side: work(0) on this thread, each other on a
-// thread of its own, or on this one when none can be had. `work` must not throw.
-template <class Work>
-void SideBySide(std::size_t count, const Work& work) {
-  std::vector<std::thread> threads;
-  threads.reserve(count);  // no allocation may fail once a thread runs
-  for (std::size_t k = 1; k < count; ++k) {
-    try {
-      threads.emplace_back(work, k);
-    } catch (const std::system_error&) {
-      work(k);
-    }
-  }
-  work(0);
-  for (std::thread& thread : threads) thread.join();
-}
-
 // Places a plan's rectangles, on as many threads as a large batch's stripes would use
 // (`asked`, when given).
 void Place(timeline::Plan& plan, const PixelView& pixels, int asked) {
@@ -185,17 +167,8 @@ void Place(timeline::Plan& plan, const PixelView& pixels, int asked) {
 // Throws std::bad_alloc with the pixels untouched.
 void PaintBatch(const Job& job) {
   std::vector<Stripe> parts(static_cast<std::size_t>(job.stripes));
-  std::vector<std::exception_ptr> failures(parts.size());
-  SideBySide(parts.size(), [&](std::size_t k) {
-    try {
-      parts[k].Resolve(job, static_cast<int>(k));
-    } catch (...) {
-      failures[k] = std::current_exception();
-    }
-  });
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
+  SideBySideOrThrow(parts.size(),
+                    [&](std::size_t k) { parts[k].Resolve(job, static_cast<int>(k)); });
   for (const Stripe& part : parts) part.Write();
 }
 

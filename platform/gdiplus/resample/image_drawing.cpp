@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
-#include <exception>
 #include <memory>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/gdiplus/fill/recorded_fill.h"
 #include "platform/gdiplus/fill/scanline_rasterizer.h"
+#include "platform/gdiplus/fill/side_by_side.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
@@ -22,34 +20,15 @@ constexpr int kMinRowsPerPaintBand = 64;
 void PaintInBands(Bitmap& target, const Figure& figure, const ColourGrid& grid, bool antiAlias) {
   const PixelView& pixels = target.Pixels();  // paints whatever is pending, once
   const int bands = std::clamp(grid.height / kMinRowsPerPaintBand, 1, FillThreads());
-  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(bands));
-  auto band = [&](int b) {
-    const int from = grid.height * b / bands;
-    const int to = grid.height * (b + 1) / bands;
+  SideBySideOrThrow(static_cast<std::size_t>(bands), [&](std::size_t b) {
+    const int from = grid.height * static_cast<int>(b) / bands;
+    const int to = grid.height * static_cast<int>(b + 1) / bands;
     ColourGrid rows = grid;
     rows.colours += static_cast<std::ptrdiff_t>(from) * grid.stride;
     rows.top += from;
     rows.height = to - from;
-    try {
-      PaintFiguresFromGrid(pixels, std::span(&figure, 1), FillModeAlternate, rows, antiAlias);
-    } catch (...) {
-      failures[static_cast<std::size_t>(b)] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(static_cast<std::size_t>(bands));
-  for (int b = 1; b < bands; ++b) {
-    try {
-      threads.emplace_back(band, b);
-    } catch (const std::system_error&) {
-      band(b);
-    }
-  }
-  band(0);
-  for (std::thread& thread : threads) thread.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
+    PaintFiguresFromGrid(pixels, std::span(&figure, 1), FillModeAlternate, rows, antiAlias);
+  });
 }
 
 }  // namespace

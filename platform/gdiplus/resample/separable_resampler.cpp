@@ -11,15 +11,13 @@
 
 #include <algorithm>
 #include <cstring>
-#include <exception>
 #include <memory>
 #include <optional>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "platform/gdiplus/fill/pixel_format.h"
 #include "platform/gdiplus/fill/recorded_fill.h"
+#include "platform/gdiplus/fill/side_by_side.h"
 #include "platform/gdiplus/resample/resample_steps_p.h"
 
 namespace vantrel::platform::gdiplus {
@@ -443,31 +441,13 @@ void ResampleSeparable(const SourcePixels& source, const SampleMap& map, Interpo
   const std::size_t straightBytes =
       source.premultiplied ? 0 : static_cast<std::size_t>(source.width) * 4;
   std::vector<std::uint8_t> straight(straightBytes * static_cast<std::size_t>(bands));
-  std::vector<std::exception_ptr> failures(static_cast<std::size_t>(bands));
-  auto band = [&](int b) {
-    try {
-      ResolveRows(pass, box.height * b / bands, box.height * (b + 1) / bands,
-                  rings.data() + pass.rowValues * static_cast<std::size_t>(slots) * b,
-                  held.data() + static_cast<std::size_t>(slots) * b, slots,
-                  straight.data() + straightBytes * static_cast<std::size_t>(b));
-    } catch (...) {
-      failures[static_cast<std::size_t>(b)] = std::current_exception();
-    }
-  };
-  std::vector<std::thread> threads;
-  threads.reserve(static_cast<std::size_t>(bands));
-  for (int b = 1; b < bands; ++b) {
-    try {
-      threads.emplace_back(band, b);
-    } catch (const std::system_error&) {
-      band(b);
-    }
-  }
-  band(0);
-  for (std::thread& thread : threads) thread.join();
-  for (const std::exception_ptr& failure : failures) {
-    if (failure) std::rethrow_exception(failure);
-  }
+  SideBySideOrThrow(static_cast<std::size_t>(bands), [&](std::size_t b) {
+    ResolveRows(pass, box.height * static_cast<int>(b) / bands,
+                box.height * static_cast<int>(b + 1) / bands,
+                rings.data() + pass.rowValues * static_cast<std::size_t>(slots) * b,
+                held.data() + static_cast<std::size_t>(slots) * b, slots,
+                straight.data() + straightBytes * b);
+  });
 }
 
 }  // namespace vantrel::platform::gdiplus
