@@ -45,20 +45,42 @@ class GridPainter {
   void PaintRun(int y, int left, int right, int coverage, const Premultiplied* source) {
     std::uint8_t* p = pixels_.scan0 + y * pixels_.stride + static_cast<std::ptrdiff_t>(left) * kBytes;
     const StoredFormat format = pixels_.format;
-    for (int x = left; x < right; ++x, p += kBytes) {
-      const Premultiplied colour = source[x - colours_.left];
-      std::uint32_t raw;
-      // An opaque colour fully covering a pixel is what it leaves there, stored as it is in
-      // every format (24-bit pixels keep its low three bytes).
-      if (coverage == kFullCoverage && (colour >> 24) == 0xFF) {
-        raw = colour;
-      } else {
-        std::uint32_t before = 0;
-        std::memcpy(&before, p, kBytes);
-        raw = FillStep(before, colour, coverage, format);
+    int x = left;
+    if (kBytes == 4 && coverage == kFullCoverage) {
+      // Runs of opaque colours (a photo's pixels, mostly) are stored as they are, at once.
+      while (x < right) {
+        int end = x;
+        while (end < right && (source[end - colours_.left] >> 24) == 0xFF) ++end;
+        std::memcpy(p, source + (x - colours_.left), static_cast<std::size_t>(end - x) * 4);
+        p += static_cast<std::ptrdiff_t>(end - x) * 4;
+        x = end;
+        if (x < right) {
+          PaintPixel<kBytes>(p, source[x - colours_.left], coverage, format);
+          ++x;
+          p += 4;
+        }
       }
-      std::memcpy(p, &raw, kBytes);
+      return;
     }
+    for (; x < right; ++x, p += kBytes) {
+      PaintPixel<kBytes>(p, source[x - colours_.left], coverage, format);
+    }
+  }
+
+  template <int kBytes>
+  static void PaintPixel(std::uint8_t* p, Premultiplied colour, int coverage,
+                         StoredFormat format) {
+    std::uint32_t raw;
+    // An opaque colour fully covering a pixel is what it leaves there, stored as it is in
+    // every format (24-bit pixels keep its low three bytes).
+    if (coverage == kFullCoverage && (colour >> 24) == 0xFF) {
+      raw = colour;
+    } else {
+      std::uint32_t before = 0;
+      std::memcpy(&before, p, kBytes);
+      raw = FillStep(before, colour, coverage, format);
+    }
+    std::memcpy(p, &raw, kBytes);
   }
 
   PixelView pixels_;

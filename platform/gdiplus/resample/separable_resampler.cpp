@@ -4,9 +4,10 @@
 // padded with zero weights on pixels next to them, which changes none either.
 //
 // Both passes multiply 16-bit pairs into 32-bit sums (pmaddwd): with SSE2 always, with AVX2's
-// twice as wide vectors where the processor has them. Across, four taps are read at once and
-// paired as (0, 2) and (1, 3); down, two rows are interleaved. Tall boxes are
-// cut into bands of rows resolved side by side, each with its own filtered rows.
+// twice as wide vectors where the processor has them. Across, SSE2 reads four taps at once
+// and pairs them as (0, 2) and (1, 3); AVX2 spreads the row into pixel pairs first
+// (paired_across_p.h). Down, two rows are interleaved. Tall boxes are cut into bands of rows
+// resolved side by side, each with its own filtered rows.
 #include <immintrin.h>
 
 #include <algorithm>
@@ -18,6 +19,8 @@
 #include "platform/gdiplus/fill/pixel_format.h"
 #include "platform/gdiplus/fill/recorded_fill.h"
 #include "platform/gdiplus/fill/side_by_side.h"
+#include "platform/gdiplus/resample/folded_axis_p.h"
+#include "platform/gdiplus/resample/paired_across_p.h"
 #include "platform/gdiplus/resample/resample_steps_p.h"
 
 namespace vantrel::platform::gdiplus {
@@ -25,42 +28,6 @@ namespace {
 
 // Bands have at least this many rows.
 constexpr int kMinRowsPerBand = 64;
-
-// One destination column's (or row's) taps on the source, folded: pixels [first, first +
-// count) with weights values[offset ...].
-struct FoldedSpan {
-  int first = 0;
-  int count = 0;
-  std::size_t offset = 0;
-};
-
-struct FoldedAxis {
-  std::vector<FoldedSpan> spans;
-  std::vector<std::int32_t> values;
-  int widest = 0;
-};
-
-// Positions scale * d + offset for d in [from, from + n).
-FoldedAxis Fold(const AxisWeights& weights, double scale, double offset, int from, int n,
-                int size) {
-  FoldedAxis axis;
-  axis.spans.resize(static_cast<std::size_t>(n));
-  for (int d = 0; d < n; ++d) {
-    const SamplePosition at = Locate(scale * (from + d) + offset);
-    const std::int16_t* w = weights.At(at.phase);
-    const std::int64_t first = at.base + weights.firstOffset;
-    const int lo = ClampIndex(first, size);
-    const int hi = ClampIndex(first + weights.taps - 1, size);
-    const std::size_t start = axis.values.size();
-    axis.values.resize(start + static_cast<std::size_t>(hi - lo + 1), 0);
-    for (int k = 0; k < weights.taps; ++k) {
-      axis.values[start + static_cast<std::size_t>(ClampIndex(first + k, size) - lo)] += w[k];
-    }
-    axis.spans[static_cast<std::size_t>(d)] = {lo, hi - lo + 1, start};
-    axis.widest = std::max(axis.widest, hi - lo + 1);
-  }
-  return axis;
-}
 
 // A weight pair in every 32-bit lane (a struct, so containers keep the vector's alignment).
 struct PairVector {
@@ -101,9 +68,6 @@ struct AcrossLayout {
     bool pair = false;
   };
   std::vector<Run> runs;
-  // For the 256-bit loop: weight vector v of column c beside the same of column c + 1 (zeros
-  // where c + 1 reads other groups), at 2v and 2v + 1.
-  std::vector<PairVector> twinned;
 };
 
 // Nothing when the row is too short to pad a column's taps within it.
@@ -133,17 +97,6 @@ std::optional<AcrossLayout> LayOutAcross(const FoldedAxis& axis, int size) {
     if (pair) {
       const int x = first + 4 * quads;
       layout.weights.push_back({_mm_set1_epi32(PairOf(weight(x), weight(x + 1)))});
-    }
-  }
-  layout.twinned.assign(2 * layout.weights.size(), PairVector{_mm_setzero_si128()});
-  for (const AcrossLayout::Run& run : layout.runs) {
-    const std::size_t groups = 2 * static_cast<std::size_t>(run.quads) + (run.pair ? 1 : 0);
-    for (std::size_t c = run.begin; c < run.end; ++c) {
-      const std::size_t own = layout.columns[c].vector;
-      for (std::size_t g = 0; g < groups; ++g) {
-        layout.twinned[2 * (own + g)] = layout.weights[own + g];
-        if (c + 1 < run.end) layout.twinned[2 * (own + g) + 1] = layout.weights[layout.columns[c + 1].vector + g];
-      }
     }
   }
   return layout;
@@ -203,68 +156,12 @@ void FilterRun(const std::uint8_t* row, const AcrossLayout& across, std::int16_t
 
 #define VANTREL_WIDE __attribute__((target("avx2")))
 
-VANTREL_WIDE inline __m256i BothHalves(const void* low, const void* high) {
-  return _mm256_inserti128_si256(
-      _mm256_castsi128_si256(_mm_loadu_si128(static_cast<const __m128i*>(low))),
-      _mm_loadu_si128(static_cast<const __m128i*>(high)), 1);
-}
-
-// Kept sums of columns c and c + 1, one a lane; both read `quads` groups, and a pair when asked.
-VANTREL_WIDE inline __m256i TwoColumnSums(const std::uint8_t* row, const AcrossTaps* taps,
-                                          const PairVector* weights, std::size_t c, int quads,
-                                          bool pair) {
-  const __m256i zero = _mm256_setzero_si256();
-  const std::uint8_t* a = row + static_cast<std::ptrdiff_t>(taps[c].first) * 4;
-  const std::uint8_t* b = row + static_cast<std::ptrdiff_t>(taps[c + 1].first) * 4;
-  const __m256i* w = reinterpret_cast<const __m256i*>(weights + 2 * taps[c].vector);
-  __m256i sum = _mm256_set1_epi32(1 << (kKeptShift - 1));
-  for (int q = 0; q < quads; ++q, a += 16, b += 16, w += 2) {
-    const __m256i four = BothHalves(a, b);
-    const __m256i mixed = _mm256_unpacklo_epi8(four, _mm256_srli_si256(four, 8));
-    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpacklo_epi8(mixed, zero), _mm256_loadu_si256(w)));
-    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpackhi_epi8(mixed, zero), _mm256_loadu_si256(w + 1)));
-  }
-  if (pair) {
-    const __m256i two = _mm256_inserti128_si256(
-        _mm256_castsi128_si256(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
-        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)), 1);
-    const __m256i wide = _mm256_unpacklo_epi8(two, zero);
-    sum = _mm256_add_epi32(sum, _mm256_madd_epi16(_mm256_unpacklo_epi16(wide, _mm256_srli_si256(wide, 8)),
-                                                  _mm256_loadu_si256(w)));
-  }
-  return _mm256_srai_epi32(sum, kKeptShift);
-}
-
-// FilterRun with 256-bit vectors, two columns a vector; the last columns that do not fill
-// four are left to FilterRun.
-VANTREL_WIDE void FilterRunWide(const std::uint8_t* row, const AcrossLayout& across,
-                                std::int16_t* out, const AcrossLayout::Run& run) {
-  const AcrossTaps* taps = across.columns.data();
-  const PairVector* weights = across.twinned.data();
-  std::size_t c = run.begin;
-  for (; c + 3 < run.end; c += 4) {
-    // Packed, the lanes hold columns (c, c + 2) and (c + 1, c + 3); put them in order.
-    const __m256i packed =
-        _mm256_packs_epi32(TwoColumnSums(row, taps, weights, c, run.quads, run.pair),
-                           TwoColumnSums(row, taps, weights, c + 2, run.quads, run.pair));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + 4 * c),
-                        _mm256_permute4x64_epi64(packed, _MM_SHUFFLE(3, 1, 2, 0)));
-  }
-  FilterRun(row, across, out, c, run.end, run.quads);
-}
-
 // One source row across: for box columns [from, to) their kept sums, four 16-bit channels.
-void FilterRow(const std::uint8_t* row, const AcrossLayout& across, std::int16_t* out, bool wide,
+void FilterRow(const std::uint8_t* row, const AcrossLayout& across, std::int16_t* out,
                std::size_t from, std::size_t to) {
-  for (AcrossLayout::Run run : across.runs) {
-    run.begin = std::max(run.begin, from);
-    run.end = std::min(run.end, to);
-    if (run.begin >= run.end) continue;
-    if (wide) {
-      FilterRunWide(row, across, out, run);
-    } else {
-      FilterRun(row, across, out, run.begin, run.end, run.quads);
-    }
+  for (const AcrossLayout::Run& run : across.runs) {
+    const std::size_t begin = std::max(run.begin, from), end = std::min(run.end, to);
+    if (begin < end) FilterRun(row, across, out, begin, end, run.quads);
   }
 }
 
@@ -367,28 +264,47 @@ struct Pass {
   const SourcePixels& source;
   const FoldedAxis& across;
   const std::optional<AcrossLayout>& layout;
+  const PairedAcross* paired;  // the 256-bit across pass, where the processor has it
   const FoldedAxis& down;
   const ResampleBox& box;
   std::size_t rowValues;  // kept sums per filtered row, padded to whole pairs of pixels
   bool wide;              // 256-bit vectors may be used
 };
 
-// Destination rows [from, to) of the box, with `ring` for the filtered rows (`slots` of them)
-// and `straight` for one row premultiplied, when the source is not. (Working through the box in strips of columns, to keep a strip's weights in the nearest
-// cache, was measured slower: the rows are then read in short pieces.)
-void ResolveRows(const Pass& pass, int from, int to, std::int16_t* ring, int* held, int slots,
-                 std::uint8_t* straight) {
+// One band's own memory: the ring of filtered rows (`slots` of them, and which row each
+// holds), one row premultiplied when the source is not, and one row spread for the paired
+// across pass.
+struct BandMemory {
+  std::int16_t* ring;
+  int* held;
+  int slots;
+  std::uint8_t* straight;
+  std::int16_t* spread;
+};
+
+// Destination rows [from, to) of the box. (Working through the box in strips of columns, to
+// keep a strip's weights in the nearest cache, was measured slower: the rows are then read in
+// short pieces.)
+void ResolveRows(const Pass& pass, int from, int to, const BandMemory& memory) {
   const int width = pass.box.width;
+  std::int16_t* ring = memory.ring;
+  int* held = memory.held;
+  const int slots = memory.slots;
   auto keptRow = [&](int j) {
     std::int16_t* slot = ring + pass.rowValues * static_cast<std::size_t>(j % slots);
     if (held[j % slots] != j) {
       const std::uint8_t* row = pass.source.scan0 + j * pass.source.stride;
+      const std::uint8_t* next =
+          j + 1 < pass.source.height && pass.source.premultiplied ? row + pass.source.stride
+                                                                  : nullptr;
       if (!pass.source.premultiplied) {
-        PremultiplyRow(row, pass.source.width, straight);
-        row = straight;
+        PremultiplyRow(row, pass.source.width, memory.straight);
+        row = memory.straight;
       }
-      if (pass.layout) {
-        FilterRow(row, *pass.layout, slot, pass.wide, 0, static_cast<std::size_t>(width));
+      if (pass.paired != nullptr) {
+        pass.paired->FilterRow(row, next, memory.spread, slot, 0, static_cast<std::size_t>(width));
+      } else if (pass.layout) {
+        FilterRow(row, *pass.layout, slot, 0, static_cast<std::size_t>(width));
       } else {
         FilterShortRow(row, pass.across, slot, 0, static_cast<std::size_t>(width));
       }
@@ -426,9 +342,12 @@ void ResampleSeparable(const SourcePixels& source, const SampleMap& map, Interpo
   const AxisFilters filters = FiltersFor(map, mode);
   const FoldedAxis across = Fold(filters.u, map.xx, map.x0, box.left, box.width, source.width);
   const FoldedAxis down = Fold(filters.v, map.yy, map.y0, box.top, box.height, source.height);
-  const std::optional<AcrossLayout> layout = LayOutAcross(across, source.width);
   const bool wide = options.wideVectors && __builtin_cpu_supports("avx2");
-  const Pass pass{source, across, layout, down, box,
+  const std::optional<AcrossLayout> layout =
+      wide ? std::nullopt : LayOutAcross(across, source.width);
+  const std::optional<PairedAcross> paired =
+      wide ? std::optional<PairedAcross>(std::in_place, across, source.width) : std::nullopt;
+  const Pass pass{source, across, layout, paired ? &*paired : nullptr, down, box,
                   (static_cast<std::size_t>(box.width) + 1) / 2 * 8, wide};
 
   // Per band, filtered rows in a ring: row j in slot j mod slots. One destination row needs at
@@ -441,12 +360,14 @@ void ResampleSeparable(const SourcePixels& source, const SampleMap& map, Interpo
   const std::size_t straightBytes =
       source.premultiplied ? 0 : static_cast<std::size_t>(source.width) * 4;
   std::vector<std::uint8_t> straight(straightBytes * static_cast<std::size_t>(bands));
+  const std::size_t spreadValues = paired ? paired->ScratchValues() : 0;
+  std::vector<std::int16_t> spread(spreadValues * static_cast<std::size_t>(bands));
   SideBySideOrThrow(static_cast<std::size_t>(bands), [&](std::size_t b) {
     ResolveRows(pass, box.height * static_cast<int>(b) / bands,
                 box.height * static_cast<int>(b + 1) / bands,
-                rings.data() + pass.rowValues * static_cast<std::size_t>(slots) * b,
-                held.data() + static_cast<std::size_t>(slots) * b, slots,
-                straight.data() + straightBytes * b);
+                {rings.data() + pass.rowValues * static_cast<std::size_t>(slots) * b,
+                 held.data() + static_cast<std::size_t>(slots) * b, slots,
+                 straight.data() + straightBytes * b, spread.data() + spreadValues * b});
   });
 }
 
