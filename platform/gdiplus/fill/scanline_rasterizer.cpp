@@ -194,4 +194,16 @@ void PaintFiguresFromGrid(const PixelView& pixels, std::span<const Figure> figur
   Rasterize(pixels, figures, fillMode, antiAlias, painter);
 }
 
+std::vector<CoverageRun> CoverageRunsOf(const PixelView& pixels, std::span<const Figure> figures,
+                                        GpFillMode fillMode, bool antiAlias) {
+  struct Keeper {
+    std::vector<CoverageRun> runs;
+    void Paint(int y, int left, int right, int coverage) {
+      runs.push_back({y, left, right, coverage});
+    }
+  } keeper;
+  Rasterize(pixels, figures, fillMode, antiAlias, keeper);
+  return std::move(keeper.runs);
+}
+
 }  // namespace vantrel::platform::gdiplus

@@ -12,6 +12,7 @@
 // columns add up per pixel, and runs of pixels with equal coverage are painted together.
 // Cost: the edges, plus per pixel row its active edges and the pixels painted.
 #include <span>
+#include <vector>
 
 #include "platform/gdiplus/fill/colour_grid.h"
 #include "platform/gdiplus/fill/figure.h"
@@ -29,5 +30,18 @@ void PaintFigures(const PixelView& pixels, std::span<const Figure> figures, GpFi
 // image's pixels). Pixels the grid does not hold are left alone.
 void PaintFiguresFromGrid(const PixelView& pixels, std::span<const Figure> figures,
                           GpFillMode fillMode, const ColourGrid& colours, bool antiAlias);
+
+// Pixels [left, right) of row y, all covered `coverage` (1 to 16).
+struct CoverageRun {
+  int y = 0;
+  int left = 0;
+  int right = 0;
+  int coverage = 0;
+};
+
+// The runs PaintFigures would paint, row after row and left to right within a row, kept so
+// that rows can be painted later, a few at a time. Throws std::bad_alloc.
+std::vector<CoverageRun> CoverageRunsOf(const PixelView& pixels, std::span<const Figure> figures,
+                                        GpFillMode fillMode, bool antiAlias);
 
 }  // namespace vantrel::platform::gdiplus

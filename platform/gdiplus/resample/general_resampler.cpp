@@ -7,7 +7,7 @@
 namespace vantrel::platform::gdiplus {
 
 void ResampleGeneral(const SourcePixels& source, const SampleMap& map, InterpolationMode mode,
-                     const ResampleBox& box) {
+                     const ResampleBox& box, const RowsReady& ready) {
   const AxisFilters filters = FiltersFor(map, mode);
   const AxisWeights& across = filters.u;
   const AxisWeights& down = filters.v;
@@ -39,16 +39,20 @@ void ResampleGeneral(const SourcePixels& source, const SampleMap& map, Interpola
       out[p - box.left] = PackPremultiplied(FinishChannel(sums[0]), FinishChannel(sums[1]),
                                             FinishChannel(sums[2]), FinishChannel(sums[3]));
     }
+    const int done = q - box.top + 1;
+    if (ready && (done % kRowsPerReport == 0 || done == box.height)) {
+      ready((done - 1) / kRowsPerReport * kRowsPerReport, done);
+    }
   }
 }
 
 void Resample(const SourcePixels& source, const SampleMap& map, InterpolationMode mode,
-              const ResampleBox& box) {
+              const ResampleBox& box, const RowsReady& ready) {
   if (box.width < 1 || box.height < 1 || source.width < 1 || source.height < 1) return;
   if (map.AxisAligned()) {
-    ResampleSeparable(source, map, mode, box);
+    ResampleSeparable(source, map, mode, box, {}, ready);
   } else {
-    ResampleGeneral(source, map, mode, box);
+    ResampleGeneral(source, map, mode, box, ready);
   }
 }
 

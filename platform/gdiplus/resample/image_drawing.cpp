@@ -5,31 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "platform/gdiplus/fill/recorded_fill.h"
 #include "platform/gdiplus/fill/scanline_rasterizer.h"
-#include "platform/gdiplus/fill/side_by_side.h"
 
 namespace vantrel::platform::gdiplus {
 namespace {
-
-// Bands painted side by side have at least this many rows.
-constexpr int kMinRowsPerPaintBand = 64;
-
-// Paints the grid's rows in bands, one a thread: each band rasterizes the whole figure but lays
-// down only its own rows' colours, so the pixels come out as from one pass.
-void PaintInBands(Bitmap& target, const Figure& figure, const ColourGrid& grid, bool antiAlias) {
-  const PixelView& pixels = target.Pixels();  // paints whatever is pending, once
-  const int bands = std::clamp(grid.height / kMinRowsPerPaintBand, 1, FillThreads());
-  SideBySideOrThrow(static_cast<std::size_t>(bands), [&](std::size_t b) {
-    const int from = grid.height * static_cast<int>(b) / bands;
-    const int to = grid.height * static_cast<int>(b + 1) / bands;
-    ColourGrid rows = grid;
-    rows.colours += static_cast<std::ptrdiff_t>(from) * grid.stride;
-    rows.top += from;
-    rows.height = to - from;
-    PaintFiguresFromGrid(pixels, std::span(&figure, 1), FillModeAlternate, rows, antiAlias);
-  });
-}
 
 }  // namespace
 
@@ -98,10 +77,26 @@ void DrawImagePixels(Bitmap& target, const SourcePixels& source, const ImagePlac
   const auto colours = std::make_unique_for_overwrite<Premultiplied[]>(
       static_cast<std::size_t>(right - left) * static_cast<std::size_t>(bottom - top));
   const ResampleBox box{colours.get(), left, top, right - left, bottom - top, right - left};
-  Resample(source, *map, mode, box);
+  const PixelView& pixels = target.Pixels();  // paints whatever is pending, once
+  // The figure's coverage first; then each few rows are painted by the thread that resampled
+  // them, as soon as they are made, while their colours are still in the cache.
   const Figure figure(corners);
-  PaintInBands(target, figure, {colours.get(), left, top, box.width, box.height, box.stride},
-               antiAlias);
+  const std::vector<CoverageRun> runs =
+      CoverageRunsOf(pixels, std::span(&figure, 1), FillModeAlternate, antiAlias);
+  std::vector<std::size_t> firstRun(static_cast<std::size_t>(box.height) + 1, runs.size());
+  for (std::size_t i = runs.size(); i-- > 0;) {
+    if (runs[i].y >= top && runs[i].y < bottom) firstRun[runs[i].y - top] = i;
+  }
+  for (int r = box.height; r-- > 0;) {
+    firstRun[r] = std::min(firstRun[r], firstRun[r + 1]);
+  }
+  const ColourGrid grid{colours.get(), left, top, box.width, box.height, box.stride};
+  Resample(source, *map, mode, box, [&](int first, int end) {
+    GridPainter painter(pixels, grid);
+    for (std::size_t i = firstRun[first]; i < firstRun[end]; ++i) {
+      painter.Paint(runs[i].y, runs[i].left, runs[i].right, runs[i].coverage);
+    }
+  });
 }
 
 }  // namespace vantrel::platform::gdiplus

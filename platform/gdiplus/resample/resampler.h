@@ -15,6 +15,7 @@
 // Both paths below give exactly these values; only their speed differs.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 #include "platform/gdiplus/fill/fill_model.h"
 #include "platform/gdiplus/gdiplus_flat.h"
@@ -49,10 +50,18 @@ struct ResampleBox {
   std::ptrdiff_t stride = 0;
 };
 
+// Told that box rows [first, end) (counted from the box's top) hold their final colours, on
+// the thread that made them, a few rows at a time while they are still in the cache; rows
+// reported on different threads are distinct. Nothing is reported once a path has failed.
+using RowsReady = std::function<void(int first, int end)>;
+
+// Box rows are reported in groups of at most this many.
+inline constexpr int kRowsPerReport = 8;
+
 // Picks the separable path for axis-aligned maps, the general one otherwise. Throws
-// std::bad_alloc.
+// std::bad_alloc, before any row is reported.
 void Resample(const SourcePixels& source, const SampleMap& map, InterpolationMode mode,
-              const ResampleBox& box);
+              const ResampleBox& box, const RowsReady& ready = nullptr);
 
 struct SeparableOptions {
   // AVX2 where the processor has it; without, SSE2 only (the tests run both).
@@ -61,10 +70,11 @@ struct SeparableOptions {
 
 // Axis-aligned maps only: each source row is filtered once per box, then the rows are combined.
 void ResampleSeparable(const SourcePixels& source, const SampleMap& map, InterpolationMode mode,
-                       const ResampleBox& box, const SeparableOptions& options = {});
+                       const ResampleBox& box, const SeparableOptions& options = {},
+                       const RowsReady& ready = nullptr);
 
 // Any map: every destination pixel reads its own taps.
 void ResampleGeneral(const SourcePixels& source, const SampleMap& map, InterpolationMode mode,
-                     const ResampleBox& box);
+                     const ResampleBox& box, const RowsReady& ready = nullptr);
 
 }  // namespace vantrel::platform::gdiplus

@@ -280,12 +280,15 @@ struct BandMemory {
   int slots;
   std::uint8_t* straight;
   std::int16_t* spread;
+  const std::int16_t** rows;  // slots + 1 of them
+  PairVector* pairs;          // slots / 2 + 1 of them
 };
 
 // Destination rows [from, to) of the box. (Working through the box in strips of columns, to
 // keep a strip's weights in the nearest cache, was measured slower: the rows are then read in
 // short pieces.)
-void ResolveRows(const Pass& pass, int from, int to, const BandMemory& memory) {
+void ResolveRows(const Pass& pass, int from, int to, const BandMemory& memory,
+                 const RowsReady& ready) {
   const int width = pass.box.width;
   std::int16_t* ring = memory.ring;
   int* held = memory.held;
@@ -312,8 +315,9 @@ void ResolveRows(const Pass& pass, int from, int to, const BandMemory& memory) {
     }
     return slot;
   };
-  std::vector<const std::int16_t*> rows(static_cast<std::size_t>(slots) + 1);
-  std::vector<PairVector> pairs(static_cast<std::size_t>(slots) / 2 + 1);
+  const std::int16_t** rows = memory.rows;
+  PairVector* pairs = memory.pairs;
+  int unreported = from;
   for (int d = from; d < to; ++d) {
     const FoldedSpan& span = pass.down.spans[static_cast<std::size_t>(d)];
     for (int k = 0; k < span.count; ++k) rows[k] = keptRow(span.first + k);
@@ -325,9 +329,13 @@ void ResolveRows(const Pass& pass, int from, int to, const BandMemory& memory) {
     }
     Premultiplied* out = pass.box.colours + static_cast<std::ptrdiff_t>(d) * pass.box.stride;
     if (pass.wide) {
-      CombineRowsWide(rows.data(), pairs.data(), span.count, out, 0, width);
+      CombineRowsWide(rows, pairs, span.count, out, 0, width);
     } else {
-      CombineRows(rows.data(), pairs.data(), span.count, out, 0, width);
+      CombineRows(rows, pairs, span.count, out, 0, width);
+    }
+    if (ready && (d + 1 - unreported == kRowsPerReport || d + 1 == to)) {
+      ready(unreported, d + 1);
+      unreported = d + 1;
     }
   }
 }
@@ -337,7 +345,8 @@ void ResolveRows(const Pass& pass, int from, int to, const BandMemory& memory) {
 }  // namespace
 
 void ResampleSeparable(const SourcePixels& source, const SampleMap& map, InterpolationMode mode,
-                       const ResampleBox& box, const SeparableOptions& options) {
+                       const ResampleBox& box, const SeparableOptions& options,
+                       const RowsReady& ready) {
   if (box.width < 1 || box.height < 1 || source.width < 1 || source.height < 1) return;
   const AxisFilters filters = FiltersFor(map, mode);
   const FoldedAxis across = Fold(filters.u, map.xx, map.x0, box.left, box.width, source.width);
@@ -362,12 +371,18 @@ void ResampleSeparable(const SourcePixels& source, const SampleMap& map, Interpo
   std::vector<std::uint8_t> straight(straightBytes * static_cast<std::size_t>(bands));
   const std::size_t spreadValues = paired ? paired->ScratchValues() : 0;
   std::vector<std::int16_t> spread(spreadValues * static_cast<std::size_t>(bands));
+  const auto rowsPerBand = static_cast<std::size_t>(slots) + 1;
+  const auto pairsPerBand = static_cast<std::size_t>(slots) / 2 + 1;
+  std::vector<const std::int16_t*> rows(rowsPerBand * static_cast<std::size_t>(bands));
+  std::vector<PairVector> pairs(pairsPerBand * static_cast<std::size_t>(bands));
   SideBySideOrThrow(static_cast<std::size_t>(bands), [&](std::size_t b) {
     ResolveRows(pass, box.height * static_cast<int>(b) / bands,
                 box.height * static_cast<int>(b + 1) / bands,
                 {rings.data() + pass.rowValues * static_cast<std::size_t>(slots) * b,
                  held.data() + static_cast<std::size_t>(slots) * b, slots,
-                 straight.data() + straightBytes * b, spread.data() + spreadValues * b});
+                 straight.data() + straightBytes * b, spread.data() + spreadValues * b,
+                 rows.data() + rowsPerBand * b, pairs.data() + pairsPerBand * b},
+                ready);
   });
 }
 

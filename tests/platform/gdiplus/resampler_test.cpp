@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <mutex>
 #include <numbers>
 #include <random>
 #include <vector>
@@ -47,26 +48,40 @@ struct Box {
 
 // The separable path with SSE2 alone, whatever the processor has.
 void ResampleSeparableNarrow(const SourcePixels& source, const SampleMap& map,
-                             InterpolationMode mode, const ResampleBox& box) {
-  ResampleSeparable(source, map, mode, box, {.wideVectors = false});
+                             InterpolationMode mode, const ResampleBox& box,
+                             const RowsReady& ready) {
+  ResampleSeparable(source, map, mode, box, {.wideVectors = false}, ready);
 }
 
 void ResampleSeparableWide(const SourcePixels& source, const SampleMap& map,
-                           InterpolationMode mode, const ResampleBox& box) {
-  ResampleSeparable(source, map, mode, box);
+                           InterpolationMode mode, const ResampleBox& box, const RowsReady& ready) {
+  ResampleSeparable(source, map, mode, box, {}, ready);
 }
 
-void ResampleAny(const SourcePixels& source, const SampleMap& map, InterpolationMode mode,
-                 const ResampleBox& box) {
-  Resample(source, map, mode, box);
-}
+using Path = void (*)(const SourcePixels&, const SampleMap&, InterpolationMode, const ResampleBox&,
+                      const RowsReady&);
 
-std::vector<Premultiplied> RunPath(void (*path)(const SourcePixels&, const SampleMap&,
-                                            InterpolationMode, const ResampleBox&),
-                               const ReferenceImage& image, const SampleMap& map,
-                               InterpolationMode mode, const Box& box) {
-  std::vector<Premultiplied> out(static_cast<std::size_t>(box.width) * box.height, 0xDEADBEEF);
-  path(image.View(), map, mode, {out.data(), box.left, box.top, box.width, box.height, box.width});
+// The path's colours. Every row must be reported once, in groups of at most kRowsPerReport,
+// already holding the colours it ends with.
+std::vector<Premultiplied> RunPath(Path path, const ReferenceImage& image, const SampleMap& map,
+                                   InterpolationMode mode, const Box& box) {
+  const auto size = static_cast<std::size_t>(box.width) * box.height;
+  std::vector<Premultiplied> out(size, 0xDEADBEEF), reported(size, 0xDEADBEEF);
+  std::vector<int> reports(static_cast<std::size_t>(box.height), 0);
+  std::mutex lock;
+  path(image.View(), map, mode, {out.data(), box.left, box.top, box.width, box.height, box.width},
+       [&](int first, int end) {
+         const std::lock_guard held(lock);
+         EXPECT_TRUE(0 <= first && first < end && end <= box.height && end - first <= kRowsPerReport)
+             << first << ".." << end;
+         for (int r = std::max(first, 0); r < std::min(end, box.height); ++r) {
+           ++reports[r];
+           std::copy_n(out.begin() + static_cast<std::ptrdiff_t>(r) * box.width, box.width,
+                       reported.begin() + static_cast<std::ptrdiff_t>(r) * box.width);
+         }
+       });
+  EXPECT_EQ(reports, std::vector<int>(static_cast<std::size_t>(box.height), 1));
+  EXPECT_EQ(reported, out) << "a row changed after it was reported";
   return out;
 }
 
@@ -173,7 +188,7 @@ TEST(ResamplerTest, RotatedAndShearedMapsMatchTheReference) {
     const Box box{-2, -2, 2 + static_cast<int>(random() % 28), 2 + static_cast<int>(random() % 28)};
     for (const InterpolationMode mode : kModes) {
       ExpectReference(RunPath(ResampleGeneral, image, map, mode, box), image, map, mode, box);
-      ExpectReference(RunPath(ResampleAny, image, map, mode, box), image, map, mode, box);
+      ExpectReference(RunPath(Resample, image, map, mode, box), image, map, mode, box);
     }
   }
 }
