@@ -191,29 +191,92 @@ void CombineRows(const std::int16_t* const* rows, const PairVector* pairs, int c
   }
 }
 
-// Pixels [x, width), four a vector as far as whole fours go; CombineRows does the rest.
-VANTREL_WIDE void CombineRowsWide(const std::int16_t* const* rows, const PairVector* pairs,
-                                  int count, Premultiplied* out, int x, int width) {
+VANTREL_WIDE inline __m256i HoldBelowAlphaWide(__m256i colours) {
+  __m256i alpha = _mm256_srli_epi32(colours, 24);
+  alpha = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 8));
+  alpha = _mm256_or_si256(alpha, _mm256_slli_epi32(alpha, 16));
+  return _mm256_min_epu8(colours, alpha);
+}
+
+// The sums of four pixels from x on, as 32-bit lanes: pixels (x, x + 2) and (x + 1, x + 3).
+struct FourSums {
+  __m256i first;
+  __m256i second;
+};
+
+// Pair k's weights are weight(k).
+template <class Weight>
+VANTREL_WIDE inline FourSums SumFour(const std::int16_t* const* rows, const Weight& weight,
+                                     int pairs, int x) {
   const __m256i round = _mm256_set1_epi32(1 << (kResultShift - 1));
-  for (; x + 3 < width; x += 4) {
-    __m256i first = round;   // pixels x and x + 2
-    __m256i second = round;  // pixels x + 1 and x + 3
-    for (int k = 0; k < count; k += 2) {
-      const __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k] + 4 * x));
-      const __m256i lower = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[k + 1] + 4 * x));
-      const __m256i weight = _mm256_broadcastsi128_si256(pairs[k / 2].value);
-      first = _mm256_add_epi32(first, _mm256_madd_epi16(_mm256_unpacklo_epi16(upper, lower), weight));
-      second = _mm256_add_epi32(second, _mm256_madd_epi16(_mm256_unpackhi_epi16(upper, lower), weight));
-    }
-    first = _mm256_srai_epi32(first, kResultShift);
-    second = _mm256_srai_epi32(second, kResultShift);
-    const __m256i bytes =
-        _mm256_packus_epi16(_mm256_packs_epi32(first, second), _mm256_setzero_si256());
-    const __m128i four = _mm256_castsi256_si128(
-        _mm256_permute4x64_epi64(bytes, _MM_SHUFFLE(3, 1, 2, 0)));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), HoldBelowAlpha(four));
+  FourSums sums{round, round};
+  for (int k = 0; k < pairs; ++k) {
+    const __m256i upper = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[2 * k] + 4 * x));
+    const __m256i lower =
+        _mm256_loadu_si256(reinterpret_cast<const __m256i*>(rows[2 * k + 1] + 4 * x));
+    sums.first = _mm256_add_epi32(sums.first,
+                                  _mm256_madd_epi16(_mm256_unpacklo_epi16(upper, lower), weight[k]));
+    sums.second = _mm256_add_epi32(
+        sums.second, _mm256_madd_epi16(_mm256_unpackhi_epi16(upper, lower), weight[k]));
+  }
+  return sums;
+}
+
+VANTREL_WIDE inline __m256i FinishSums(FourSums sums) {
+  return _mm256_packs_epi32(_mm256_srai_epi32(sums.first, kResultShift),
+                            _mm256_srai_epi32(sums.second, kResultShift));
+}
+
+// Weights broadcast as they are read, for any number of pairs.
+struct BroadcastWeights {
+  const PairVector* pairs;
+  VANTREL_WIDE __m256i operator[](int k) const {
+    return _mm256_broadcastsi128_si256(pairs[k].value);
+  }
+};
+
+// Weights broadcast once, for a fixed number of pairs: they stay in registers.
+template <int kPairs>
+struct HeldWeights {
+  __m256i values[kPairs];
+  VANTREL_WIDE __m256i operator[](int k) const { return values[k]; }
+};
+
+// Pixels [x, width), eight at a time as far as whole eights go; CombineRows does the rest.
+template <class Weight>
+VANTREL_WIDE void CombineRowsWide(const std::int16_t* const* rows, const PairVector* pairs,
+                                  const Weight& weight, int count, Premultiplied* out, int x,
+                                  int width) {
+  const int n = (count + 1) / 2;
+  for (; x + 7 < width; x += 8) {
+    // Packed, the 64-bit quarters hold pixels (x, x + 1), (x + 4, x + 5), (x + 2, x + 3),
+    // (x + 6, x + 7); put them in order.
+    const __m256i bytes = _mm256_packus_epi16(FinishSums(SumFour(rows, weight, n, x)),
+                                              FinishSums(SumFour(rows, weight, n, x + 4)));
+    _mm256_storeu_si256(
+        reinterpret_cast<__m256i*>(out + x),
+        HoldBelowAlphaWide(_mm256_permute4x64_epi64(bytes, _MM_SHUFFLE(3, 1, 2, 0))));
   }
   CombineRows(rows, pairs, count, out, x, width);
+}
+
+template <int kPairs>
+VANTREL_WIDE void CombineRowsHeld(const std::int16_t* const* rows, const PairVector* pairs,
+                                  int count, Premultiplied* out, int width) {
+  HeldWeights<kPairs> held;
+  for (int k = 0; k < kPairs; ++k) held.values[k] = _mm256_broadcastsi128_si256(pairs[k].value);
+  CombineRowsWide(rows, pairs, held, count, out, 0, width);
+}
+
+void CombineRowsWideAny(const std::int16_t* const* rows, const PairVector* pairs, int count,
+                        Premultiplied* out, int width) {
+  switch ((count + 1) / 2) {
+    case 1: return CombineRowsHeld<1>(rows, pairs, count, out, width);
+    case 2: return CombineRowsHeld<2>(rows, pairs, count, out, width);
+    case 3: return CombineRowsHeld<3>(rows, pairs, count, out, width);
+    case 4: return CombineRowsHeld<4>(rows, pairs, count, out, width);
+    default: return CombineRowsWide(rows, pairs, BroadcastWeights{pairs}, count, out, 0, width);
+  }
 }
 
 // The same sums for rows too short to pad: every tap read on its own.
@@ -329,7 +392,7 @@ void ResolveRows(const Pass& pass, int from, int to, const BandMemory& memory,
     }
     Premultiplied* out = pass.box.colours + static_cast<std::ptrdiff_t>(d) * pass.box.stride;
     if (pass.wide) {
-      CombineRowsWide(rows, pairs, span.count, out, 0, width);
+      CombineRowsWideAny(rows, pairs, span.count, out, width);
     } else {
       CombineRows(rows, pairs, span.count, out, 0, width);
     }
