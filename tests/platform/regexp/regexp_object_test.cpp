@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/automation/value_reader.h"
@@ -136,6 +137,41 @@ TEST_F(RegExpTest, ChangingAnOptionRecompiles) {
   EXPECT_EQ(Execute(regexp, u"B"), "B@0");
   regexp.Put(u"Pattern", Text(u"c"));
   EXPECT_EQ(Execute(regexp, u"bC"), "C@1");
+}
+
+// Objects with the same pattern share its compiled form, on any thread: each search must keep
+// its own match data, and a deep one the stack of its own thread.
+TEST_F(RegExpTest, ObjectsWithOnePatternSearchOnSeveralThreadsAtOnce) {
+  const std::u16string deep = std::u16string(30000, u'a') + u"c";
+  auto run = [&](int id, std::vector<std::string>& answers) {
+    CoInitialize(nullptr);
+    {
+      Driver cells = Make(uR"((\d+)\,(\d+)\|)");
+      Driver other = Make(uR"((\d+)\,(\d+)\|)");
+      Driver backtracking = Make(u"(a|b)*c");
+      const std::u16string mine = std::u16string(u"1,") + char16_t(u'0' + id) + u"|";
+      for (int round = 0; round < 40; ++round) {
+        answers.push_back(Execute(cells, mine + u"22,33|"));
+        answers.push_back(Execute(other, u"4,5|" + mine));
+      }
+      answers.push_back(Execute(backtracking, deep));
+    }
+    CoUninitialize();
+  };
+  std::vector<std::vector<std::string>> answers(4);
+  std::vector<std::thread> threads;
+  for (int id = 1; id < 4; ++id) threads.emplace_back(run, id, std::ref(answers[id]));
+  run(0, answers[0]);
+  for (std::thread& thread : threads) thread.join();
+  for (int id = 0; id < 4; ++id) {
+    const std::string digit(1, static_cast<char>('0' + id));
+    ASSERT_EQ(answers[id].size(), 81u);
+    for (int round = 0; round < 40; ++round) {
+      EXPECT_EQ(answers[id][2 * round], "1," + digit + "|@0[1," + digit + "] 22,33|@4[22,33]");
+      EXPECT_EQ(answers[id][2 * round + 1], "4,5|@0[4,5] 1," + digit + "|@4[1," + digit + "]");
+    }
+    EXPECT_EQ(answers[id][80], std::string(30000, 'a') + "c@0[a]") << "thread " << id;
+  }
 }
 
 TEST_F(RegExpTest, APatternThatDoesNotCompileMakesExecuteFail) {
