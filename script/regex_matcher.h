@@ -6,6 +6,7 @@
 // it lives. Match and group numbers count from 1. Every reading refers to the last Match and
 // gives 0 or an empty text when there is nothing to read (no Match yet, Match failed, index
 // out of range). Not copyable: each matcher owns exactly one COM initialisation.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,6 +61,9 @@ class RegexMatcher {
   std::int32_t keptIndex_ = 0;  // 0: none kept
   AutomationObject keptMatch_;
   AutomationObject keptGroups_;
+  // The kept groups' texts as the groups lend them, read in one step: most patterns have a
+  // few groups, and a caller reads several of them per match.
+  std::array<platform::LentText, 8> keptTexts_{};
 };
 
 }  // namespace vantrel::script

@@ -332,6 +332,53 @@ TEST_F(RegExpTest, TheValueReaderAnswersAsInvokeDoes) {
   EXPECT_EQ(lent.text, u"\u00E9\u00E9");
 }
 
+// Reading an indexed property's texts at once must lend what reading each index lends, stop
+// at the first index refused, and lend nothing where a single read lends nothing.
+TEST_F(RegExpTest, ReadingTextsAtOnceAnswersAsReadingEachIndex) {
+  Driver regexp = Make(u"(a)(b)?(\u00E9+)");
+  ScopedVariant collection;
+  ASSERT_EQ(regexp.Call(u"Execute", Args(Text(u"xa\u00E9\u00E9 ab\u00E9")), collection), S_OK);
+  IDispatch* const matches = collection.Get().pdispVal;
+  Driver matchesDriver(ComPtr<IDispatch>::Share(matches));
+  ComPtr<IDispatch> match =
+      ComPtr<IDispatch>::Share(matchesDriver.Get(u"Item", 0).Get().pdispVal);
+  ComPtr<IDispatch> groups =
+      ComPtr<IDispatch>::Share(Driver(match).Get(u"SubMatches").Get().pdispVal);
+  struct TextsCase {
+    int line;
+    IDispatch* object;
+    DISPID id;
+  };
+  const TextsCase cases[] = {
+      {__LINE__, groups.Get(), DISPID_VALUE},  // Item: texts, one group without any
+      {__LINE__, groups.Get(), 1},             // Count takes no index
+      {__LINE__, groups.Get(), 4242},
+      {__LINE__, matches, DISPID_VALUE},       // Item: objects, no texts
+      {__LINE__, match.Get(), DISPID_VALUE},   // Value takes no index
+  };
+  for (const TextsCase& c : cases) {
+    void* found = nullptr;
+    ASSERT_EQ(c.object->QueryInterface(IID_IValueReader, &found), S_OK);
+    ComPtr<IValueReader> reader = ComPtr<IValueReader>::Adopt(static_cast<IValueReader*>(found));
+    for (const std::size_t room : {std::size_t{0}, std::size_t{2}, std::size_t{8}}) {
+      SCOPED_TRACE(::testing::Message() << "case at line " << c.line << ", room " << room);
+      std::vector<LentText> texts(room, LentText{u"stale", true});
+      const std::size_t read = reader->ReadTexts(c.id, texts);
+      std::size_t expected = 0;
+      for (; expected < room; ++expected) {
+        const ScopedVariant index = Integer(static_cast<std::int32_t>(expected));
+        ScopedVariant one;
+        LentText lent;
+        if (FAILED(reader->ReadValue(c.id, &index.Get(), *one.Receive(), &lent))) break;
+        EXPECT_EQ(texts[expected].given, lent.given) << "index " << expected;
+        EXPECT_EQ(texts[expected].text, lent.text) << "index " << expected;
+      }
+      EXPECT_EQ(read, expected);
+      for (std::size_t k = expected; k < room; ++k) EXPECT_FALSE(texts[k].given) << "index " << k;
+    }
+  }
+}
+
 // Ignore-case searches a canonical copy of the subject, built blockwise: ASCII blocks by
 // arithmetic, others through the case table. Letters on both sides of a block border fold;
 // the neighbours of the ASCII letters do not.
