@@ -7,6 +7,7 @@
 // twice as wide vectors where the processor has them. Across, four taps are read at once and
 // paired as (0, 2) and (1, 3); down, two rows are interleaved. Tall boxes are
 // cut into bands of rows resolved side by side, each with its own filtered rows.
+#include <cpuid.h>
 #include <immintrin.h>
 
 #include <algorithm>
@@ -202,6 +203,21 @@ void FilterRun(const std::uint8_t* row, const AcrossLayout& across, std::int16_t
 }
 
 #define VANTREL_WIDE __attribute__((target("avx2")))
+
+// Whether AVX2 runs here: the processor has it and the system keeps the AVX registers. Asked
+// on the first resampling, not when the library loads (as __builtin_cpu_supports would have
+// every process do): each CPUID traps to the hypervisor on a virtual machine.
+bool WideVectorsRun() {
+  static const bool run = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 0x6) != 0x6) return false;  // XMM and YMM state
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
+  }();
+  return run;
+}
 
 VANTREL_WIDE inline __m256i BothHalves(const void* low, const void* high) {
   return _mm256_inserti128_si256(
@@ -427,7 +443,7 @@ void ResampleSeparable(const SourcePixels& source, const SampleMap& map, Interpo
   const FoldedAxis across = Fold(filters.u, map.xx, map.x0, box.left, box.width, source.width);
   const FoldedAxis down = Fold(filters.v, map.yy, map.y0, box.top, box.height, source.height);
   const std::optional<AcrossLayout> layout = LayOutAcross(across, source.width);
-  const bool wide = options.wideVectors && __builtin_cpu_supports("avx2");
+  const bool wide = options.wideVectors && WideVectorsRun();
   const Pass pass{source, across, layout, down, box,
                   (static_cast<std::size_t>(box.width) + 1) / 2 * 8, wide};
 
