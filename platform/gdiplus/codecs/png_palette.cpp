@@ -9,8 +9,9 @@
 namespace vantrel::platform::gdiplus {
 namespace {
 
-// Rows of stored pixels read in runs of one value: anti-aliased pictures change colour every
-// few pixels, so a run is found by comparing two pixels at a time, and costs one look-up.
+// Rows of stored pixels read in runs of one value, each costing one look-up. Small modules
+// change colour almost every pixel, large ones keep it for many: a run that goes on past its
+// second pixel is followed two pixels at a time.
 class RowRuns {
  public:
   RowRuns(const PixelView& pixels, int y)
@@ -22,6 +23,10 @@ class RowRuns {
   std::uint32_t Next() {
     const std::uint32_t value = Read(x_);
     int x = x_ + 1;
+    if (x < width_ && Read(x) != value) {
+      x_ = x;
+      return value;
+    }
     if (wide_) {
       const std::uint64_t pair = std::uint64_t{value} << 32 | value;
       for (std::uint64_t two; x + 2 <= width_; x += 2) {
@@ -89,7 +94,11 @@ void PngPalette::IndexRow(const PixelView& pixels, int y, std::uint8_t* out) con
   for (RowRuns runs(pixels, y); !runs.Done();) {
     const int from = runs.X();
     const auto index = static_cast<std::uint8_t>(table_[Find(runs.Next())].index);
-    std::memset(out + from, index, static_cast<std::size_t>(runs.X() - from));
+    if (runs.X() - from == 1) {
+      out[from] = index;
+    } else {
+      std::memset(out + from, index, static_cast<std::size_t>(runs.X() - from));
+    }
   }
 }
 
