@@ -59,6 +59,17 @@ std::string WideToAnsi(std::u16string_view text) {
   return out;
 }
 
+void WideToAnsi(std::u16string_view text, std::string& out) {
+  char16_t any = 0;
+  for (char16_t c : text) any |= c;
+  if (any >= 0x80) {
+    out = platform::Utf16ToUtf8(text);
+    return;
+  }
+  out.resize(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(text[i]);
+}
+
 platform::BSTR AnsiToBstr(std::string_view text) {
   if (!IsAscii(text)) {
     const std::u16string wide = platform::Utf8ToUtf16(text);

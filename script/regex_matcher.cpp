@@ -130,19 +130,29 @@ std::string RegexMatcher::MatchText(std::int32_t index, std::int32_t* position) 
   return text;
 }
 
-std::string RegexMatcher::SubMatchText(std::int32_t index, std::int32_t group,
-                                       std::int32_t* position) {
+void RegexMatcher::ReadGroup(std::int32_t index, std::int32_t group, std::string& out) {
   KeepMatch(index);
-  std::string text;
   const std::size_t slot = static_cast<std::size_t>(group) - 1;  // wraps for group 0
   if (keptIndex_ != 0 && slot < keptTexts_.size() && keptTexts_[slot].given) {
     try {
-      text = WideToAnsi(keptTexts_[slot].text);
+      WideToAnsi(keptTexts_[slot].text, out);
     } catch (...) {  // out of memory: the empty text, as a failed read gives
+      out.clear();
     }
   } else {
-    text = GetProperty<std::string>(keptGroups_, kItem, static_cast<double>(group) - 1);
+    out = GetProperty<std::string>(keptGroups_, kItem, static_cast<double>(group) - 1);
   }
+}
+
+std::string_view RegexMatcher::SubMatchTextView(std::int32_t index, std::int32_t group) {
+  ReadGroup(index, group, viewText_);
+  return viewText_;
+}
+
+std::string RegexMatcher::SubMatchText(std::int32_t index, std::int32_t group,
+                                       std::int32_t* position) {
+  std::string text;
+  ReadGroup(index, group, text);
   if (position != nullptr) {
     const std::int32_t firstIndex = TruncateToInt32(GetProperty<double>(keptMatch_, kFirstIndex));
     *position = IsEmpty(keptGroups_) ? -1 : BytePosition(text, firstIndex);

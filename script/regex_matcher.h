@@ -41,6 +41,9 @@ class RegexMatcher {
   virtual std::string MatchText(std::int32_t index, std::int32_t* position = nullptr);
   virtual std::string SubMatchText(std::int32_t index, std::int32_t group,
                                    std::int32_t* position = nullptr);
+  // What SubMatchText answers, in a text the matcher keeps: valid until its next reading, and
+  // no new string per read (a cell list's coordinates are longer than a string holds inline).
+  virtual std::string_view SubMatchTextView(std::int32_t index, std::int32_t group);
   virtual std::int32_t SubMatchCount();
 
  private:
@@ -49,6 +52,8 @@ class RegexMatcher {
   // Makes match `index` (1-based) and its groups the kept ones, asking the collection only
   // when another match was kept before.
   void KeepMatch(std::int32_t index);
+  // Group `group` of match `index` into out, as SubMatchText reads it.
+  void ReadGroup(std::int32_t index, std::int32_t group, std::string& out);
   void ForgetKeptMatch();
 
   AutomationObject regexp_;
@@ -64,6 +69,7 @@ class RegexMatcher {
   // The kept groups' texts as the groups lend them, read in one step: most patterns have a
   // few groups, and a caller reads several of them per match.
   std::array<platform::LentText, 8> keptTexts_{};
+  std::string viewText_;  // what SubMatchTextView answers last
 };
 
 }  // namespace vantrel::script
