@@ -60,14 +60,16 @@ std::string WideToAnsi(std::u16string_view text) {
 }
 
 void WideToAnsi(std::u16string_view text, std::string& out) {
-  char16_t any = 0;
-  for (char16_t c : text) any |= c;
-  if (any >= 0x80) {
-    out = platform::Utf16ToUtf8(text);
-    return;
-  }
+  // One pass: the texts read this way are short, mostly ASCII.
   out.resize(text.size());
-  for (std::size_t i = 0; i < text.size(); ++i) out[i] = static_cast<char>(text[i]);
+  char* narrow = out.data();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= 0x80) {
+      out = platform::Utf16ToUtf8(text);
+      return;
+    }
+    narrow[i] = static_cast<char>(text[i]);
+  }
 }
 
 platform::BSTR AnsiToBstr(std::string_view text) {
