@@ -34,9 +34,9 @@ void ReadCellList(script::RegexMatcher& matcher, std::string& cellList, PaintCel
   matcher.Match(kCellPattern, cellList);
   const std::int32_t count = matcher.MatchCount();
   for (std::int32_t i = 1; i <= count; ++i) {
-    const bool dark = matcher.SubMatchText(i, 5) == "true";
-    const std::int32_t x = TextToInteger(matcher.SubMatchText(i, 1));
-    const std::int32_t y = TextToInteger(matcher.SubMatchText(i, 3));
+    const bool dark = matcher.SubMatchTextView(i, 5) == "true";
+    const std::int32_t x = TextToInteger(matcher.SubMatchTextView(i, 1));
+    const std::int32_t y = TextToInteger(matcher.SubMatchTextView(i, 3));
     paint(CellArea{x, y, moduleWidth, moduleHeight, dark});
   }
 }

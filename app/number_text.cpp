@@ -131,16 +131,29 @@ double TextToNumber(std::string_view text) {
   return negative ? -value : value;
 }
 
-std::int32_t TextToInteger(std::string_view text) {
-  std::string storage;
-  const std::string_view ascii = AsciiForms(text, storage);
-  std::size_t i = SkipSpace(ascii);
+namespace {
+
+// Sign and digits after white space, up to `end`, the first byte that is none of them.
+std::int32_t LeadingInteger(std::string_view text, std::size_t& end) {
+  std::size_t i = SkipSpace(text);
   bool negative = false;
-  if (i < ascii.size() && (ascii[i] == '+' || ascii[i] == '-')) negative = ascii[i++] == '-';
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   std::uint64_t value = 0;
-  for (; i < ascii.size() && IsDigit(ascii[i]); ++i) value = value * 10 + (ascii[i] - '0');
+  for (; i < text.size() && IsDigit(text[i]); ++i) value = value * 10 + (text[i] - '0');
   if (negative) value = ~value + 1;
+  end = i;
   return static_cast<std::int32_t>(static_cast<std::uint32_t>(value));
+}
+
+}  // namespace
+
+// Read for every cell of a picture, so the text is read where it stands: only when the byte
+// that ends the number is beyond ASCII can a full-width form go on with it.
+std::int32_t TextToInteger(std::string_view text) {
+  std::size_t end = 0;
+  const std::int32_t value = LeadingInteger(text, end);
+  if (end == text.size() || static_cast<unsigned char>(text[end]) < 0x80) return value;
+  return LeadingInteger(FullWidthAsAscii(text), end);
 }
 
 std::int32_t IntegerFromNumber(double number) {

@@ -59,6 +59,19 @@ std::string WideToAnsi(std::u16string_view text) {
   return out;
 }
 
+void WideToAnsi(std::u16string_view text, std::string& out) {
+  // One pass: the texts read this way are short, mostly ASCII.
+  out.resize(text.size());
+  char* narrow = out.data();
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] >= 0x80) {
+      out = platform::Utf16ToUtf8(text);
+      return;
+    }
+    narrow[i] = static_cast<char>(text[i]);
+  }
+}
+
 platform::BSTR AnsiToBstr(std::string_view text) {
   if (!IsAscii(text)) {
     const std::u16string wide = platform::Utf8ToUtf16(text);

@@ -9,6 +9,8 @@ namespace vantrel::script {
 
 std::u16string AnsiToWide(std::string_view text);
 std::string WideToAnsi(std::u16string_view text);
+// The same into out, whose storage is reused. Throws std::bad_alloc.
+void WideToAnsi(std::u16string_view text, std::string& out);
 // The UTF-16 form of text in a new BSTR (null when out of memory).
 platform::BSTR AnsiToBstr(std::string_view text);
 

@@ -399,6 +399,20 @@ Result CallMethod(const AutomationObject& object, const MemberName& member,
                       std::span(arguments.begin(), arguments.size()));
 }
 
+std::size_t ReadTexts(const AutomationObject& object, const MemberName& member,
+                      std::span<LentText> texts) noexcept {
+  for (LentText& text : texts) text = LentText{};
+  try {
+    IValueReader* reader = object.Interface() != nullptr ? object.Reader() : nullptr;
+    DISPID id = DISPID_UNKNOWN;
+    if (reader == nullptr || FAILED(ResolveId(object, member, id))) return 0;
+    return reader->ReadTexts(id, texts);
+  } catch (...) {
+    for (LentText& text : texts) text = LentText{};
+    return 0;
+  }
+}
+
 bool IsEmpty(const AutomationObject& object) { return object.Interface() == nullptr; }
 
 void Clear(AutomationObject& object) { object.Reset(); }

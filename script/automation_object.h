@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -132,6 +133,13 @@ Result GetProperty(const AutomationObject& object, const MemberName& member,
 template <typename Result>
 Result CallMethod(const AutomationObject& object, const MemberName& member,
                   std::initializer_list<Argument> arguments = {});
+
+// The texts of an indexed property for the indices 0, 1, ... read in one step where the object
+// lends them (IValueReader::ReadTexts); valid while the object is held. texts[k] not given:
+// read index k on its own (GetProperty), which answers whatever it answers. Answers how
+// many indices the object read.
+std::size_t ReadTexts(const AutomationObject& object, const MemberName& member,
+                      std::span<platform::LentText> texts) noexcept;
 
 bool IsEmpty(const AutomationObject& object);
 void Clear(AutomationObject& object);

@@ -130,10 +130,29 @@ std::string RegexMatcher::MatchText(std::int32_t index, std::int32_t* position) 
   return text;
 }
 
+void RegexMatcher::ReadGroup(std::int32_t index, std::int32_t group, std::string& out) {
+  KeepMatch(index);
+  const std::size_t slot = static_cast<std::size_t>(group) - 1;  // wraps for group 0
+  if (keptIndex_ != 0 && slot < keptTexts_.size() && keptTexts_[slot].given) {
+    try {
+      WideToAnsi(keptTexts_[slot].text, out);
+    } catch (...) {  // out of memory: the empty text, as a failed read gives
+      out.clear();
+    }
+  } else {
+    out = GetProperty<std::string>(keptGroups_, kItem, static_cast<double>(group) - 1);
+  }
+}
+
+std::string_view RegexMatcher::SubMatchTextView(std::int32_t index, std::int32_t group) {
+  ReadGroup(index, group, viewText_);
+  return viewText_;
+}
+
 std::string RegexMatcher::SubMatchText(std::int32_t index, std::int32_t group,
                                        std::int32_t* position) {
-  KeepMatch(index);
-  std::string text = GetProperty<std::string>(keptGroups_, kItem, static_cast<double>(group) - 1);
+  std::string text;
+  ReadGroup(index, group, text);
   if (position != nullptr) {
     const std::int32_t firstIndex = TruncateToInt32(GetProperty<double>(keptMatch_, kFirstIndex));
     *position = IsEmpty(keptGroups_) ? -1 : BytePosition(text, firstIndex);
@@ -148,11 +167,14 @@ void RegexMatcher::KeepMatch(std::int32_t index) {
   keptMatch_ = GetProperty<AutomationObject>(matches_, kItem, static_cast<double>(index) - 1);
   keptGroups_ = GetProperty<AutomationObject>(keptMatch_, kSubMatches);
   // A failed read is not kept: asking again may succeed once memory is back.
-  if (!IsEmpty(keptGroups_)) keptIndex_ = index;
+  if (IsEmpty(keptGroups_)) return;
+  keptIndex_ = index;
+  ReadTexts(keptGroups_, kItem, keptTexts_);
 }
 
 void RegexMatcher::ForgetKeptMatch() {
   keptIndex_ = 0;
+  keptTexts_.fill(LentText{});
   Clear(keptGroups_);
   Clear(keptMatch_);
 }

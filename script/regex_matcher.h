@@ -6,6 +6,7 @@
 // it lives. Match and group numbers count from 1. Every reading refers to the last Match and
 // gives 0 or an empty text when there is nothing to read (no Match yet, Match failed, index
 // out of range). Not copyable: each matcher owns exactly one COM initialisation.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,9 @@ class RegexMatcher {
   virtual std::string MatchText(std::int32_t index, std::int32_t* position = nullptr);
   virtual std::string SubMatchText(std::int32_t index, std::int32_t group,
                                    std::int32_t* position = nullptr);
+  // What SubMatchText answers, in a text the matcher keeps: valid until its next reading, and
+  // no new string per read (a cell list's coordinates are longer than a string holds inline).
+  virtual std::string_view SubMatchTextView(std::int32_t index, std::int32_t group);
   virtual std::int32_t SubMatchCount();
 
  private:
@@ -48,6 +52,8 @@ class RegexMatcher {
   // Makes match `index` (1-based) and its groups the kept ones, asking the collection only
   // when another match was kept before.
   void KeepMatch(std::int32_t index);
+  // Group `group` of match `index` into out, as SubMatchText reads it.
+  void ReadGroup(std::int32_t index, std::int32_t group, std::string& out);
   void ForgetKeptMatch();
 
   AutomationObject regexp_;
@@ -60,6 +66,10 @@ class RegexMatcher {
   std::int32_t keptIndex_ = 0;  // 0: none kept
   AutomationObject keptMatch_;
   AutomationObject keptGroups_;
+  // The kept groups' texts as the groups lend them, read in one step: most patterns have a
+  // few groups, and a caller reads several of them per match.
+  std::array<platform::LentText, 8> keptTexts_{};
+  std::string viewText_;  // what SubMatchTextView answers last
 };
 
 }  // namespace vantrel::script

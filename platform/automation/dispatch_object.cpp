@@ -251,4 +251,27 @@ HRESULT DispatchObject::ReadValue(DISPID id, const VARIANT* argument, VARIANT& r
   return hr;
 }
 
+std::size_t DispatchObject::ReadTexts(DISPID id, std::span<LentText> texts) {
+  for (LentText& text : texts) text = LentText{};
+  try {
+    return ReadMemberTexts(id, texts);
+  } catch (...) {  // out of memory: nothing lent, each index is read on its own
+    for (LentText& text : texts) text = LentText{};
+    return 0;
+  }
+}
+
+std::size_t DispatchObject::ReadMemberTexts(DISPID id, std::span<LentText> texts) {
+  std::size_t read = 0;
+  for (; read < texts.size(); ++read) {
+    VARIANT index;
+    index.vt = VT_I4;
+    index.lVal = static_cast<std::int32_t>(read);
+    VARIANT result;
+    if (FAILED(ReadValue(id, &index, result, &texts[read]))) break;
+    if (result.vt != VT_EMPTY) VariantClear(&result);
+  }
+  return read;
+}
+
 }  // namespace vantrel::platform

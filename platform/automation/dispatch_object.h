@@ -96,8 +96,9 @@ class DispatchObject : public IDispatch {
                         DISPID* ids) override;
   HRESULT Invoke(DISPID id, REFIID iid, LCID lcid, WORD flags, DISPPARAMS* params,
                  VARIANT* result, EXCEPINFO* exception, UINT* argumentError) override;
-  // What IValueReader::ReadValue answers for this object.
+  // What IValueReader::ReadValue and ReadTexts answer for this object.
   HRESULT ReadValue(DISPID id, const VARIANT* argument, VARIANT& result, LentText* lent);
+  std::size_t ReadTexts(DISPID id, std::span<LentText> texts);
 
  protected:
   enum class Action { Get, Put, Call };
@@ -122,6 +123,9 @@ class DispatchObject : public IDispatch {
     (void)lent;
     return InvokeMember(id, Action::Get, arguments, result);
   }
+  // IValueReader::ReadTexts, with texts all not given on entry. This one reads index by index
+  // through ReadValue; an object whose texts are at hand lends them at once.
+  virtual std::size_t ReadMemberTexts(DISPID id, std::span<LentText> texts);
 
  private:
   // The object's IValueReader: a second face that shares its identity and references (kept
@@ -137,6 +141,9 @@ class DispatchObject : public IDispatch {
     HRESULT ReadValue(DISPID id, const VARIANT* argument, VARIANT& result,
                       LentText* lent) override {
       return object_.ReadValue(id, argument, result, lent);
+    }
+    std::size_t ReadTexts(DISPID id, std::span<LentText> texts) override {
+      return object_.ReadTexts(id, texts);
     }
 
    private:

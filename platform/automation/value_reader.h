@@ -4,6 +4,8 @@
 // text answer lent rather than copied into a BSTR that the caller would free at once. The
 // runtime's own objects offer it (QueryInterface with IID_IValueReader); a caller that does
 // not find it makes the generic call, which answers the same.
+#include <cstddef>
+#include <span>
 #include <string_view>
 
 #include "platform/automation/automation_types.h"
@@ -23,6 +25,12 @@ class IValueReader : public IUnknown {
   // answer is a string, the object may instead set *lent and leave result VT_EMPTY.
   virtual HRESULT ReadValue(DISPID id, const VARIANT* argument, VARIANT& result,
                             LentText* lent) = 0;
+  // An indexed property read for the indices 0, 1, ... in turn, as ReadValue with each index
+  // (VT_I4) as the argument would answer, until an index is refused or texts is full; answers
+  // how many were read. texts[k] holds the lent text where that answer is one and stays
+  // not given otherwise (an answer that is no lent text, a refused index, no room): whoever
+  // wants that one reads it on its own.
+  virtual std::size_t ReadTexts(DISPID id, std::span<LentText> texts) = 0;
 
  protected:
   ~IValueReader() = default;

@@ -5,8 +5,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/regexp/case_canonical_p.h"
 #include "platform/regexp/match_set.h"
@@ -40,14 +42,69 @@ struct JitStackDeleter {
 struct CompiledPattern::Native {
   std::unique_ptr<pcre2_code, CodeDeleter> code;
   std::unique_ptr<pcre2_match_context, MatchContextDeleter> context;
-  std::unique_ptr<pcre2_jit_stack, JitStackDeleter> jitStack;
-  std::unique_ptr<pcre2_match_data, MatchDataDeleter> data;
   // Set when case is ignored: the subject is searched in canonical form.
   const CanonicalUnitTable* canonical = nullptr;
   bool jit = false;  // compiled for the JIT, so a search may skip the interpreter's entry
 };
 
 namespace {
+
+// The JIT's stack of the calling thread, made on first need and kept for the thread's life:
+// making and unmapping it per search would cost more than many searches. Null when it cannot
+// be made; PCRE2 then uses its small stack on the machine stack.
+pcre2_jit_stack* ThreadJitStack(void*) {
+  thread_local std::unique_ptr<pcre2_jit_stack, JitStackDeleter> stack;
+  if (!stack) stack.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
+  return stack.get();
+}
+
+// Patterns longer than this are compiled for their object alone.
+constexpr std::size_t kMaxKeptPatternUnits = 4096;
+constexpr std::size_t kKeptPatterns = 8;
+
+struct KeptPattern {
+  std::u16string pattern;
+  bool ignoreCase;
+  bool multiline;
+  std::shared_ptr<const CompiledPattern> compiled;
+};
+
+// The patterns compiled last, the most recently used first.
+class KeptPatterns {
+ public:
+  std::shared_ptr<const CompiledPattern> Find(std::u16string_view pattern, bool ignoreCase,
+                                              bool multiline) {
+    const std::lock_guard lock(mutex_);
+    for (auto it = kept_.begin(); it != kept_.end(); ++it) {
+      if (it->ignoreCase == ignoreCase && it->multiline == multiline && it->pattern == pattern) {
+        std::rotate(kept_.begin(), it, it + 1);
+        return kept_.front().compiled;
+      }
+    }
+    return nullptr;
+  }
+  // Keeping is only a saving: when memory is short the pattern simply is not kept.
+  void Keep(std::u16string_view pattern, bool ignoreCase, bool multiline,
+            const std::shared_ptr<const CompiledPattern>& compiled) noexcept {
+    if (pattern.size() > kMaxKeptPatternUnits) return;
+    try {
+      KeptPattern entry{std::u16string(pattern), ignoreCase, multiline, compiled};
+      const std::lock_guard lock(mutex_);
+      if (kept_.size() == kKeptPatterns) kept_.pop_back();
+      kept_.insert(kept_.begin(), std::move(entry));
+    } catch (...) {
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<KeptPattern> kept_;
+};
+
+KeptPatterns& Kept() {
+  static KeptPatterns kept;
+  return kept;
+}
 
 // The canonical form of subject in out. ASCII blocks, most of any subject, are upper-cased
 // by arithmetic (which the compiler vectorises), the rest through the table; the table gives
@@ -81,7 +138,11 @@ CompiledPattern::CompiledPattern(std::unique_ptr<Native> native) : native_(std::
 CompiledPattern::~CompiledPattern() = default;
 
 HRESULT CompiledPattern::Compile(std::u16string_view pattern, bool ignoreCase, bool multiline,
-                                 std::unique_ptr<CompiledPattern>& compiled) {
+                                 std::shared_ptr<const CompiledPattern>& compiled) {
+  if (std::shared_ptr<const CompiledPattern> kept = Kept().Find(pattern, ignoreCase, multiline)) {
+    compiled = std::move(kept);
+    return S_OK;
+  }
   const std::optional<std::u16string> translated =
       TranslatePattern(pattern, ignoreCase, multiline);
   if (!translated) return REGEXP_E_SYNTAX;
@@ -104,19 +165,17 @@ HRESULT CompiledPattern::Compile(std::u16string_view pattern, bool ignoreCase, b
   if (!native->code) return error == PCRE2_ERROR_NOMEMORY ? E_OUTOFMEMORY : REGEXP_E_SYNTAX;
 
   native->context.reset(pcre2_match_context_create(nullptr));
-  native->data.reset(pcre2_match_data_create_from_pattern(native->code.get(), nullptr));
-  if (!native->context || !native->data) return E_OUTOFMEMORY;
+  if (!native->context) return E_OUTOFMEMORY;
   pcre2_set_match_limit(native->context.get(), kMatchLimit);
   pcre2_set_depth_limit(native->context.get(), kDepthLimit);
   // Without JIT (unsupported construct, no executable memory) the interpreter runs instead.
   if (pcre2_jit_compile(native->code.get(), PCRE2_JIT_COMPLETE) == 0) {
     native->jit = true;
-    native->jitStack.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
-    if (native->jitStack)
-      pcre2_jit_stack_assign(native->context.get(), nullptr, native->jitStack.get());
+    pcre2_jit_stack_assign(native->context.get(), ThreadJitStack, nullptr);
   }
   if (ignoreCase) native->canonical = &CanonicalUnits();
   compiled.reset(new CompiledPattern(std::move(native)));
+  Kept().Keep(pattern, ignoreCase, multiline, compiled);
   return S_OK;
 }
 
@@ -132,7 +191,10 @@ HRESULT CompiledPattern::Search(std::u16string_view subject, bool global,
   static constexpr PCRE2_UCHAR kEmpty[] = {0};
   const PCRE2_SPTR text = subject.empty() ? kEmpty : reinterpret_cast<PCRE2_SPTR>(subject.data());
   const std::size_t length = subject.size();
-  pcre2_match_data* data = native_->data.get();
+  const std::unique_ptr<pcre2_match_data, MatchDataDeleter> ownData(
+      pcre2_match_data_create_from_pattern(native_->code.get(), nullptr));
+  if (!ownData) return E_OUTOFMEMORY;
+  pcre2_match_data* data = ownData.get();
   const PCRE2_SIZE* ovector = pcre2_get_ovector_pointer(data);
   const std::size_t pairs = std::size_t{groupCount_} + 1;
 

@@ -7,6 +7,12 @@
 //
 // Each search runs under PCRE2's match and depth limits, so catastrophic backtracking ends
 // as REGEXP_E_TOO_COMPLEX within a bounded time per start position instead of hanging.
+//
+// A compiled pattern never changes, so one is shared: the last few that compiled are kept
+// per process and handed out again for the same pattern and options, which spares a program
+// that makes a new object for every run the translation and the JIT compilation each time.
+// Searches may run on any thread at once; what a search writes (its match data, the JIT's
+// stack) is its own or its thread's.
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -20,7 +26,7 @@ class CompiledPattern {
  public:
   // REGEXP_E_SYNTAX when the pattern does not compile.
   static HRESULT Compile(std::u16string_view pattern, bool ignoreCase, bool multiline,
-                         std::unique_ptr<CompiledPattern>& compiled);
+                         std::shared_ptr<const CompiledPattern>& compiled);
   ~CompiledPattern();
   CompiledPattern(const CompiledPattern&) = delete;
   CompiledPattern& operator=(const CompiledPattern&) = delete;

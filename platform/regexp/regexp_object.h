@@ -59,7 +59,7 @@ class RegExpObject final : public DispatchObject {
   bool global_ = false;
   bool multiline_ = false;
   // Compiled on first use and dropped whenever the pattern or an option it depends on changes.
-  std::unique_ptr<CompiledPattern> compiled_;
+  std::shared_ptr<const CompiledPattern> compiled_;
 };
 
 }  // namespace vantrel::platform

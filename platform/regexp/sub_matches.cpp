@@ -1,5 +1,7 @@
 #include "platform/regexp/sub_matches.h"
 
+#include <algorithm>
+
 namespace vantrel::platform {
 namespace {
 
@@ -44,6 +46,16 @@ HRESULT SubMatches::ReadMember(DISPID id, const Arguments& arguments, VARIANT& r
   if (hr != S_OK) return FAILED(hr) ? hr : S_OK;
   *lent = LentText{matches_.Text(match_, group), true};
   return S_OK;
+}
+
+std::size_t SubMatches::ReadMemberTexts(DISPID id, std::span<LentText> texts) {
+  if (id != kItem) return DispatchObject::ReadMemberTexts(id, texts);
+  const std::size_t count = std::min<std::size_t>(texts.size(), matches_.groupCount);
+  for (std::size_t k = 0; k < count; ++k) {
+    // A group that took no part answers VT_EMPTY, which is no lent text.
+    if (matches_.TookPart(match_, k + 1)) texts[k] = LentText{matches_.Text(match_, k + 1), true};
+  }
+  return count;
 }
 
 }  // namespace vantrel::platform

@@ -20,6 +20,8 @@ class SubMatches final : public DispatchObject {
   // A group's text is lent from the match set, which lives as long as this object.
   HRESULT ReadMember(DISPID id, const Arguments& arguments, VARIANT& result,
                      LentText* lent) override;
+  // Every group's text at once, as ReadMember lends them one by one.
+  std::size_t ReadMemberTexts(DISPID id, std::span<LentText> texts) override;
 
  private:
   // The group that Item's index names (1 for index 0); S_FALSE when it took no part.

@@ -43,6 +43,11 @@ TEST(NumberText, ReadsNumbersAndIntegersLikeTheSizeFields) {
       {__LINE__, "\u3000６４", 64, 64},
       {__LINE__, "１ｅ２", 100, 1},
       {__LINE__, "１E２", 100, 1},
+      // ASCII and full-width forms mixed within one number.
+      {__LINE__, "5０", 50, 50},
+      {__LINE__, " +５", 5, 5},
+      {__LINE__, "1２.5", 12.5, 12},
+      {__LINE__, "12.５", 12.5, 12},
       // A full-width form that is no digit stops the reading like its ASCII twin would.
       {__LINE__, "１２\uFFE5", 12, 12},
       {__LINE__, "\uFF04" "12", 0, 0},

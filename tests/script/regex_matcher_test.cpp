@@ -72,8 +72,11 @@ TEST(RegexMatcher, ReadsGroupsOfAnyMatchInAnyOrder) {
       {__LINE__, 2, 1, "b"}, {__LINE__, 0, 1, ""},  {__LINE__, 2, 0, ""},  {__LINE__, 2, 2, "2"},
       {__LINE__, 4, 1, ""},  {__LINE__, 3, 1, "c"}, {__LINE__, 4, 2, ""},  {__LINE__, 3, 2, "3"},
   };
-  for (const Read& read : reads)
+  // The kept view answers the same, read for read.
+  for (const Read& read : reads) {
     EXPECT_EQ(matcher.SubMatchText(read.index, read.group), read.text) << "line " << read.line;
+    EXPECT_EQ(matcher.SubMatchTextView(read.index, read.group), read.text) << "line " << read.line;
+  }
   EXPECT_EQ(matcher.MatchText(2), "b2");
   std::int32_t position = 0;
   EXPECT_EQ(matcher.SubMatchText(3, 2, &position), "3");
@@ -103,7 +106,8 @@ TEST(RegexMatcher, ReadsTheFiveGroupsOfACellEntry) {
 }
 
 // Group and match texts come back in ANSI (UTF-8) whatever their length and wherever a
-// character beyond ASCII stands: short texts are narrowed four units a step.
+// character beyond ASCII stands: short texts are narrowed four units a step, and the kept
+// view's text shrinks and grows from one read to the next.
 TEST(RegexMatcher, GivesTextsBeyondAsciiWhole) {
   const std::string long40(40, 'x');
   const std::string texts[] = {
@@ -115,6 +119,7 @@ TEST(RegexMatcher, GivesTextsBeyondAsciiWhole) {
   for (const std::string& text : texts) {
     ASSERT_TRUE(matcher.Match("<([^>]*)>", "<" + text + "> <" + text + ">"));
     EXPECT_EQ(matcher.SubMatchText(2, 1), text);
+    EXPECT_EQ(matcher.SubMatchTextView(1, 1), text);
     EXPECT_EQ(matcher.MatchText(1), "<" + text + ">");
   }
 }

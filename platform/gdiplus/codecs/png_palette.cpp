@@ -1,10 +1,60 @@
 #include "platform/gdiplus/codecs/png_palette.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 
 #include "platform/gdiplus/codecs/pixel_rows.h"
 
 namespace vantrel::platform::gdiplus {
+namespace {
+
+// Rows of stored pixels read in runs of one value, each costing one look-up. Small modules
+// change colour almost every pixel, large ones keep it for many: a run that goes on past its
+// second pixel is followed two pixels at a time.
+class RowRuns {
+ public:
+  RowRuns(const PixelView& pixels, int y)
+      : row_(pixels.At(0, y)), width_(pixels.width), wide_(BytesPerPixel(pixels.format) == 4) {}
+
+  bool Done() const { return x_ >= width_; }
+  int X() const { return x_; }
+  // The value of the run that starts at X(); moves X() past its end.
+  std::uint32_t Next() {
+    const std::uint32_t value = Read(x_);
+    int x = x_ + 1;
+    if (x < width_ && Read(x) != value) {
+      x_ = x;
+      return value;
+    }
+    if (wide_) {
+      const std::uint64_t pair = std::uint64_t{value} << 32 | value;
+      for (std::uint64_t two; x + 2 <= width_; x += 2) {
+        std::memcpy(&two, row_ + 4 * static_cast<std::ptrdiff_t>(x), 8);
+        if (two != pair) break;
+      }
+    }
+    while (x < width_ && Read(x) == value) ++x;
+    x_ = x;
+    return value;
+  }
+
+ private:
+  std::uint32_t Read(int x) const {
+    const std::uint8_t* p = row_ + (wide_ ? 4 : 3) * static_cast<std::ptrdiff_t>(x);
+    if (!wide_) return std::uint32_t{p[0]} | std::uint32_t{p[1]} << 8 | std::uint32_t{p[2]} << 16;
+    std::uint32_t raw;
+    std::memcpy(&raw, p, 4);
+    return raw;
+  }
+
+  const std::uint8_t* row_;
+  int width_;
+  bool wide_;
+  int x_ = 0;
+};
+
+}  // namespace
 
 std::size_t PngPalette::Find(std::uint32_t raw) const {
   for (std::size_t i = Home(raw);; i = (i + 1) % kTableSize) {
@@ -18,14 +68,8 @@ std::optional<PngPalette> PngPalette::Of(const PixelView& pixels) {
   raws.reserve(kMaxColours);
   for (int y = 0; y < pixels.height; ++y) {
     if (y > 0 && SameAsRowAbove(pixels, y)) continue;
-    // Pictures come in runs of one colour; a run costs one look-up.
-    bool any = false;
-    std::uint32_t last = 0;
-    for (int x = 0; x < pixels.width; ++x) {
-      const std::uint32_t raw = pixels.Read(x, y);
-      if (any && raw == last) continue;
-      any = true;
-      last = raw;
+    for (RowRuns runs(pixels, y); !runs.Done();) {
+      const std::uint32_t raw = runs.Next();
       Entry& entry = palette.table_[palette.Find(raw)];
       if (entry.index != kEmpty) continue;
       if (raws.size() == kMaxColours) return std::nullopt;
@@ -47,17 +91,14 @@ std::optional<PngPalette> PngPalette::Of(const PixelView& pixels) {
 }
 
 void PngPalette::IndexRow(const PixelView& pixels, int y, std::uint8_t* out) const {
-  std::uint32_t last = 0;
-  std::uint8_t lastIndex = 0;
-  bool any = false;
-  for (int x = 0; x < pixels.width; ++x) {
-    const std::uint32_t raw = pixels.Read(x, y);
-    if (!any || raw != last) {
-      any = true;
-      last = raw;
-      lastIndex = static_cast<std::uint8_t>(table_[Find(raw)].index);
+  for (RowRuns runs(pixels, y); !runs.Done();) {
+    const int from = runs.X();
+    const auto index = static_cast<std::uint8_t>(table_[Find(runs.Next())].index);
+    if (runs.X() - from == 1) {
+      out[from] = index;
+    } else {
+      std::memset(out + from, index, static_cast<std::size_t>(runs.X() - from));
     }
-    out[x] = lastIndex;
   }
 }
 

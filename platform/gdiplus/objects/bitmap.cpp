@@ -1,5 +1,9 @@
 #include "platform/gdiplus/objects/bitmap.h"
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -24,10 +28,25 @@ std::ptrdiff_t OwnStride(int width, StoredFormat format) {
   return (static_cast<std::ptrdiff_t>(width) * BytesPerPixel(format) + 3) & ~std::ptrdiff_t{3};
 }
 
+// Up to this size the pages of a new bitmap are mapped writable at once, in one call: a fill
+// first reads rows (to find repeats) and then writes them, and fresh zero pages would fault
+// twice each, once to read and once to copy on write. Larger bitmaps keep lazy pages, which
+// they may never touch all of.
+constexpr std::size_t kPrefaultedBytes = std::size_t{8} << 20;
+
 std::uint8_t* ZeroedMemory(int height, std::ptrdiff_t stride) {
-  auto* memory = static_cast<std::uint8_t*>(
-      std::calloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 1));
+  const std::size_t bytes = static_cast<std::size_t>(stride) * static_cast<std::size_t>(height);
+  auto* memory = static_cast<std::uint8_t*>(std::calloc(bytes, 1));
   if (memory == nullptr) throw std::bad_alloc();
+#ifdef MADV_POPULATE_WRITE
+  if (bytes <= kPrefaultedBytes) {
+    static const auto kPage = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+    const auto begin = (reinterpret_cast<std::uintptr_t>(memory) + kPage - 1) & ~(kPage - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(memory) + bytes) & ~(kPage - 1);
+    // Only a hint: where the kernel refuses, the pages come on first touch as before.
+    if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+  }
+#endif
   return memory;
 }
 
@@ -45,9 +64,7 @@ bool AllowedBitmapSize(int width, int height) {
 
 Bitmap::Bitmap(int width, int height, StoredFormat format) : pixelFormat_(PixelFormatOf(format)) {
   const std::ptrdiff_t stride = OwnStride(width, format);
-  owned_.reset(static_cast<std::uint8_t*>(
-      std::calloc(static_cast<std::size_t>(stride) * static_cast<std::size_t>(height), 1)));
-  if (owned_ == nullptr) throw std::bad_alloc();
+  owned_.reset(ZeroedMemory(height, stride));
   view_ = {owned_.get(), width, height, stride, format};
 }
 

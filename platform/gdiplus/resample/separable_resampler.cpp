@@ -8,6 +8,7 @@
 // and pairs them as (0, 2) and (1, 3); AVX2 spreads the row into pixel pairs first
 // (paired_across_p.h). Down, two rows are interleaved. Tall boxes are cut into bands of rows
 // resolved side by side, each with its own filtered rows.
+#include <cpuid.h>
 #include <immintrin.h>
 
 #include <algorithm>
@@ -152,6 +153,21 @@ void FilterRun(const std::uint8_t* row, const AcrossLayout& across, std::int16_t
     case 3: return FilterColumns<3>(row, across, out, begin, end);
     default: return FilterColumns<-1>(row, across, out, begin, end);
   }
+}
+
+// Whether AVX2 runs here: the processor has it and the system keeps the AVX registers. Asked
+// on the first resampling, not when the library loads (as __builtin_cpu_supports would have
+// every process do): each CPUID traps to the hypervisor on a virtual machine.
+bool WideVectorsRun() {
+  static const bool run = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (!__get_cpuid(1, &a, &b, &c, &d) || !(c & bit_OSXSAVE) || !(c & bit_AVX)) return false;
+    unsigned low = 0, high = 0;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 0x6) != 0x6) return false;  // XMM and YMM state
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
+  }();
+  return run;
 }
 
 #define VANTREL_WIDE __attribute__((target("avx2")))
@@ -414,7 +430,7 @@ void ResampleSeparable(const SourcePixels& source, const SampleMap& map, Interpo
   const AxisFilters filters = FiltersFor(map, mode);
   const FoldedAxis across = Fold(filters.u, map.xx, map.x0, box.left, box.width, source.width);
   const FoldedAxis down = Fold(filters.v, map.yy, map.y0, box.top, box.height, source.height);
-  const bool wide = options.wideVectors && __builtin_cpu_supports("avx2");
+  const bool wide = options.wideVectors && WideVectorsRun();
   const std::optional<AcrossLayout> layout =
       wide ? std::nullopt : LayOutAcross(across, source.width);
   const std::optional<PairedAcross> paired =

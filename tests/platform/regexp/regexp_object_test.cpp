@@ -3,6 +3,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/automation/value_reader.h"
@@ -136,6 +137,41 @@ TEST_F(RegExpTest, ChangingAnOptionRecompiles) {
   EXPECT_EQ(Execute(regexp, u"B"), "B@0");
   regexp.Put(u"Pattern", Text(u"c"));
   EXPECT_EQ(Execute(regexp, u"bC"), "C@1");
+}
+
+// Objects with the same pattern share its compiled form, on any thread: each search must keep
+// its own match data, and a deep one the stack of its own thread.
+TEST_F(RegExpTest, ObjectsWithOnePatternSearchOnSeveralThreadsAtOnce) {
+  const std::u16string deep = std::u16string(30000, u'a') + u"c";
+  auto run = [&](int id, std::vector<std::string>& answers) {
+    CoInitialize(nullptr);
+    {
+      Driver cells = Make(uR"((\d+)\,(\d+)\|)");
+      Driver other = Make(uR"((\d+)\,(\d+)\|)");
+      Driver backtracking = Make(u"(a|b)*c");
+      const std::u16string mine = std::u16string(u"1,") + char16_t(u'0' + id) + u"|";
+      for (int round = 0; round < 40; ++round) {
+        answers.push_back(Execute(cells, mine + u"22,33|"));
+        answers.push_back(Execute(other, u"4,5|" + mine));
+      }
+      answers.push_back(Execute(backtracking, deep));
+    }
+    CoUninitialize();
+  };
+  std::vector<std::vector<std::string>> answers(4);
+  std::vector<std::thread> threads;
+  for (int id = 1; id < 4; ++id) threads.emplace_back(run, id, std::ref(answers[id]));
+  run(0, answers[0]);
+  for (std::thread& thread : threads) thread.join();
+  for (int id = 0; id < 4; ++id) {
+    const std::string digit(1, static_cast<char>('0' + id));
+    ASSERT_EQ(answers[id].size(), 81u);
+    for (int round = 0; round < 40; ++round) {
+      EXPECT_EQ(answers[id][2 * round], "1," + digit + "|@0[1," + digit + "] 22,33|@4[22,33]");
+      EXPECT_EQ(answers[id][2 * round + 1], "4,5|@0[4,5] 1," + digit + "|@4[1," + digit + "]");
+    }
+    EXPECT_EQ(answers[id][80], std::string(30000, 'a') + "c@0[a]") << "thread " << id;
+  }
 }
 
 TEST_F(RegExpTest, APatternThatDoesNotCompileMakesExecuteFail) {
@@ -294,6 +330,53 @@ TEST_F(RegExpTest, TheValueReaderAnswersAsInvokeDoes) {
   ASSERT_EQ(reader->ReadValue(DISPID_VALUE, &index.Get(), result, &lent), S_OK);
   EXPECT_TRUE(lent.given);
   EXPECT_EQ(lent.text, u"\u00E9\u00E9");
+}
+
+// Reading an indexed property's texts at once must lend what reading each index lends, stop
+// at the first index refused, and lend nothing where a single read lends nothing.
+TEST_F(RegExpTest, ReadingTextsAtOnceAnswersAsReadingEachIndex) {
+  Driver regexp = Make(u"(a)(b)?(\u00E9+)");
+  ScopedVariant collection;
+  ASSERT_EQ(regexp.Call(u"Execute", Args(Text(u"xa\u00E9\u00E9 ab\u00E9")), collection), S_OK);
+  IDispatch* const matches = collection.Get().pdispVal;
+  Driver matchesDriver(ComPtr<IDispatch>::Share(matches));
+  ComPtr<IDispatch> match =
+      ComPtr<IDispatch>::Share(matchesDriver.Get(u"Item", 0).Get().pdispVal);
+  ComPtr<IDispatch> groups =
+      ComPtr<IDispatch>::Share(Driver(match).Get(u"SubMatches").Get().pdispVal);
+  struct TextsCase {
+    int line;
+    IDispatch* object;
+    DISPID id;
+  };
+  const TextsCase cases[] = {
+      {__LINE__, groups.Get(), DISPID_VALUE},  // Item: texts, one group without any
+      {__LINE__, groups.Get(), 1},             // Count takes no index
+      {__LINE__, groups.Get(), 4242},
+      {__LINE__, matches, DISPID_VALUE},       // Item: objects, no texts
+      {__LINE__, match.Get(), DISPID_VALUE},   // Value takes no index
+  };
+  for (const TextsCase& c : cases) {
+    void* found = nullptr;
+    ASSERT_EQ(c.object->QueryInterface(IID_IValueReader, &found), S_OK);
+    ComPtr<IValueReader> reader = ComPtr<IValueReader>::Adopt(static_cast<IValueReader*>(found));
+    for (const std::size_t room : {std::size_t{0}, std::size_t{2}, std::size_t{8}}) {
+      SCOPED_TRACE(::testing::Message() << "case at line " << c.line << ", room " << room);
+      std::vector<LentText> texts(room, LentText{u"stale", true});
+      const std::size_t read = reader->ReadTexts(c.id, texts);
+      std::size_t expected = 0;
+      for (; expected < room; ++expected) {
+        const ScopedVariant index = Integer(static_cast<std::int32_t>(expected));
+        ScopedVariant one;
+        LentText lent;
+        if (FAILED(reader->ReadValue(c.id, &index.Get(), *one.Receive(), &lent))) break;
+        EXPECT_EQ(texts[expected].given, lent.given) << "index " << expected;
+        EXPECT_EQ(texts[expected].text, lent.text) << "index " << expected;
+      }
+      EXPECT_EQ(read, expected);
+      for (std::size_t k = expected; k < room; ++k) EXPECT_FALSE(texts[k].given) << "index " << k;
+    }
+  }
 }
 
 // Ignore-case searches a canonical copy of the subject, built blockwise: ASCII blocks by
