@@ -366,6 +366,13 @@ std::uint32_t Resolver::ResolvePixel(std::span<const Event> events, std::uint32_
   return Advance(raw, codes, time, end_);
 }
 
+inline std::uint32_t Resolver::Apply(const Combo& combo, std::uint32_t time,
+                                     std::uint32_t raw) {
+  const Plan::Fill& fill = plan_.Fills()[time];
+  const int coverage = combo.coverage[fill.slot][fill.antiAlias ? 1 : 0];
+  return coverage == 0 ? raw : steps_.Step(raw, fill.colour, coverage);
+}
+
 // The colour before fill `to` of a pixel with colour `raw` before fill `from`, its codes
 // staying in between.
 std::uint32_t Resolver::Advance(std::uint32_t raw, std::uint32_t codes, std::uint32_t from,
@@ -373,26 +380,30 @@ std::uint32_t Resolver::Advance(std::uint32_t raw, std::uint32_t codes, std::uin
   if (codes == 0 || from >= to) return raw;
   if (AdvanceAlone(raw, codes, from, to)) return raw;
   Combo& combo = ComboFor(codes);
+  // The combo's courses stay as they are until this returns: where a course would be made, and
+  // the patience before it, are known from the start.
+  const std::uint32_t patience =
+      combo.courses.empty() ? kStepsBeforeFirstCourse : kStepsBeforeAnotherCourse;
+  const std::uint32_t makeAt = from + patience;
+  const bool mayMake = to - from > 2 * patience && courses_.size() < kMaxCourses &&
+                       courseValues_ + (end_ - makeAt) < kMaxCourseValues;
+  const std::uint32_t stop = mayMake ? makeAt : to;
+  const CourseView* courses = combo.courses.data();
+  const CourseView* coursesEnd = courses + combo.courses.size();
   std::uint32_t time = from;
-  for (std::uint32_t steps = 0; time < to; ++time, ++steps) {
-    for (const CourseView& course : combo.courses) {
-      if (course.start <= time && course.values[time - course.start] == raw) {
-        Spend(steps);
-        return course.values[to - course.start];
+  for (;; ++time) {
+    for (const CourseView* course = courses; course != coursesEnd; ++course) {
+      if (course->start <= time && course->values[time - course->start] == raw) {
+        Spend(time - from);
+        return course->values[to - course->start];
       }
     }
-    const std::uint32_t patience =
-        combo.courses.empty() ? kStepsBeforeFirstCourse : kStepsBeforeAnotherCourse;
-    if (steps == patience && to - time > patience &&
-        courses_.size() < kMaxCourses &&
-        courseValues_ + (end_ - time) < kMaxCourseValues) {
-      Spend(steps);
-      return AddCourse(combo, time, raw).values[to - time];
-    }
+    if (time == stop) break;
     raw = Apply(combo, time, raw);
   }
   Spend(time - from);
-  return raw;
+  if (time == to) return raw;
+  return AddCourse(combo, time, raw).values[to - time];
 }
 
 // An opaque colour at full coverage leaves the same colour whatever was there (CompositeOver):
@@ -474,12 +485,6 @@ Resolver::Combo& Resolver::ComboFor(std::uint32_t codes) {
   lastCodes_ = codes;
   lastCombo_ = &found->second;
   return found->second;
-}
-
-std::uint32_t Resolver::Apply(const Combo& combo, std::uint32_t time, std::uint32_t raw) {
-  const Plan::Fill& fill = plan_.Fills()[time];
-  const int coverage = combo.coverage[fill.slot][fill.antiAlias ? 1 : 0];
-  return coverage == 0 ? raw : steps_.Step(raw, fill.colour, coverage);
 }
 
 const Resolver::Course& Resolver::AddCourse(Combo& combo, std::uint32_t start,
