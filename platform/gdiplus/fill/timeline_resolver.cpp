@@ -64,6 +64,11 @@ Plan::Plan(std::span<const FillRequest> batch) {
         upTo[j + 1] = reset ? static_cast<std::uint32_t>(j + 1) : upTo[j];
       }
     }
+    for (const std::uint32_t time : slot.times) {
+      const Fill& fill = fills_[time];
+      std::uint32_t& most = slot.mostAlpha[fill.antiAlias ? 1 : 0];
+      most = std::max(most, fill.colour >> 24);
+    }
   }
 }
 
@@ -363,7 +368,10 @@ std::uint32_t Resolver::ResolvePixel(std::span<const Event> events, std::uint32_
   // A cell's inside ends under fills that each leave their colour whatever was there. Only a
   // code with bit 4 (a grid count of 16) or 5 (the centre) can read as full coverage.
   if ((codes & 0x30303030u) != 0) SkipToLastReset(raw, codes, time, end_);
-  return Advance(raw, codes, time, end_);
+  if (codes == 0 || time >= end_ || AdvanceAlone(raw, codes, time, end_)) return raw;
+  Combo& combo = ComboFor(codes);
+  if (Ends(combo, time, raw)) return raw;
+  return FollowCourses(combo, raw, time, end_);
 }
 
 inline std::uint32_t Resolver::Apply(const Combo& combo, std::uint32_t time,
@@ -379,7 +387,12 @@ std::uint32_t Resolver::Advance(std::uint32_t raw, std::uint32_t codes, std::uin
                                 std::uint32_t to) {
   if (codes == 0 || from >= to) return raw;
   if (AdvanceAlone(raw, codes, from, to)) return raw;
-  Combo& combo = ComboFor(codes);
+  return FollowCourses(ComboFor(codes), raw, from, to);
+}
+
+// Advance by steps, until the colour meets a course of the combo.
+std::uint32_t Resolver::FollowCourses(Combo& combo, std::uint32_t raw, std::uint32_t from,
+                                      std::uint32_t to) {
   // The combo's courses stay as they are until this returns: where a course would be made, and
   // the patience before it, are known from the start.
   const std::uint32_t patience =
@@ -404,6 +417,82 @@ std::uint32_t Resolver::Advance(std::uint32_t raw, std::uint32_t codes, std::uin
   Spend(time - from);
   if (time == to) return raw;
   return AddCourse(combo, time, raw).values[to - time];
+}
+
+// A fill step keeps every channel in order, for pixels of one alpha: premultiplying,
+// compositing and dividing by alpha each keep it, and a pixel's alpha goes its own way,
+// whatever its channels. So two bounds, a pixel with every channel at 0 and one with every
+// channel full, that end as one colour prove that every pixel of their alpha ends as it.
+// Alpha keeps its order too: pixels with alphas between two that meet meet as well. An opaque
+// pixel stays opaque; a translucent one stays translucent where no fill of the combo, at the
+// highest alpha its slot paints with that smoothing, lifts 254 to 255. So each class (opaque,
+// translucent) ends as one colour from the fill where its bounds start, once they meet.
+//
+// Where that holds: the colour at the batch's end of a pixel whose last stretch takes the
+// combo from fill `from`, with colour `raw` there.
+bool Resolver::Ends(Combo& combo, std::uint32_t from, std::uint32_t& raw) {
+  if (!combo.bounded) Bound(combo);
+  const bool opaque = pixels_.format == StoredFormat::Rgb32 ||
+                      pixels_.format == StoredFormat::Rgb24 || raw >> 24 == 0xFF;
+  const Ending& ending = opaque ? combo.opaque : combo.translucent;
+  if (!ending.known || from > ending.from) return false;
+  raw = ending.colour;
+  return true;
+}
+
+// Looks for the combo's endings, once.
+void Resolver::Bound(Combo& combo) {
+  combo.bounded = true;
+  const bool alpha =
+      pixels_.format == StoredFormat::Argb32 || pixels_.format == StoredFormat::Pargb32;
+  const std::uint32_t low = pixels_.format == StoredFormat::Rgb24 ? 0 : 0xFF000000u;
+  const std::uint32_t high = pixels_.format == StoredFormat::Rgb24 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+  combo.opaque = EndingOf(combo, low, high, false);
+  if (alpha && KeepsTranslucent(combo)) combo.translucent = EndingOf(combo, 0, 0xFEFFFFFFu, true);
+}
+
+// Whether a translucent pixel stays so under every fill of the combo: the alpha a fill leaves
+// grows with the fill's alpha and coverage and with the pixel's.
+bool Resolver::KeepsTranslucent(const Combo& combo) const {
+  for (std::size_t s = 0; s < plan_.Slots().size(); ++s) {
+    for (int smoothed = 0; smoothed < 2; ++smoothed) {
+      const int coverage = combo.coverage[s][smoothed];
+      const std::uint32_t alpha = plan_.Slots()[s].mostAlpha[smoothed];
+      if (coverage != 0 && CompositeOver(0xFE000000u, alpha << 24, coverage) >> 24 == 0xFF) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Steps the bounds `low` and `high` from boundSteps fills before the batch's end, then from
+// four times as many, ..., until they meet: first their alphas where `alphaFirst` (then their
+// channels, from 0 and from full at the alpha met), then their colours. Later starts leave
+// fewer pixels to step on their own; earlier ones meet more surely.
+Resolver::Ending Resolver::EndingOf(const Combo& combo, std::uint32_t low, std::uint32_t high,
+                                    bool alphaFirst) {
+  for (std::uint32_t steps = std::max<std::uint32_t>(allowed_.boundSteps, 1);; steps *= 4) {
+    const std::uint32_t from = steps < end_ ? end_ - steps : 0;
+    std::uint32_t lower = low, upper = high, time = from;
+    if (alphaFirst) {
+      for (; time < end_ && (lower ^ upper) >> 24 != 0; ++time) {
+        lower = Apply(combo, time, lower);
+        upper = Apply(combo, time, upper);
+      }
+      lower &= 0xFF000000u;
+      upper = lower | 0x00FFFFFFu;
+    }
+    for (; time < end_ && lower != upper; ++time) {
+      lower = Apply(combo, time, lower);
+      upper = Apply(combo, time, upper);
+    }
+    const bool met = lower == upper;
+    for (; met && time < end_; ++time) lower = Apply(combo, time, lower);
+    Spend(2 * (end_ - from));
+    if (met) return {true, from, lower};
+    if (from == 0 || steps >= kMaxBoundSteps) return {};
+  }
 }
 
 // An opaque colour at full coverage leaves the same colour whatever was there (CompositeOver):

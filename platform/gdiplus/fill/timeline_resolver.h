@@ -51,6 +51,8 @@ class Plan {
     // By smoothing (aliased, smoothed): of the slot's first j fills, 1 + the index of the last
     // one with an opaque colour, or 0. Such a fill at full coverage is a reset.
     std::vector<std::uint32_t> opaqueUpTo[2];
+    // By smoothing: the highest alpha among the slot's fills.
+    std::uint32_t mostAlpha[2] = {0, 0};
   };
   // A rectangle joining a slot's path at fill `time`: the fill sees it, and so do all later
   // fills of the slot. One that lands on no pixel keeps an empty span on both axes.
@@ -99,6 +101,8 @@ struct OverBudget {};
 struct StepBudget {
   std::size_t perItem = kStepsPerItem;
   std::size_t allowance = kStepAllowance;
+  // And how many fills before the batch's end a combo's bounds first start.
+  std::uint32_t boundSteps = kBoundSteps;
 };
 
 class Resolver {
@@ -126,9 +130,19 @@ class Resolver {
   };
   // The coverage a set of slot codes gives under each fill's slot and smoothing, and the
   // courses remembered for those codes.
+  // What every colour of one class (see Ends) ends as, when it takes the combo's fills from
+  // fill `from` or earlier to the batch's end.
+  struct Ending {
+    bool known = false;
+    std::uint32_t from = 0;
+    std::uint32_t colour = 0;
+  };
   struct Combo {
     std::uint8_t coverage[kSlots][2] = {};
     std::vector<CourseView> courses;
+    bool bounded = false;  // whether the endings below have been looked for
+    Ending opaque;
+    Ending translucent;
   };
   struct ChainKey {
     std::uint64_t colours = 0;  // the start colour and the fill's
@@ -156,6 +170,12 @@ class Resolver {
   std::uint32_t ResolvePixel(std::span<const Event> events, std::uint32_t raw);
   std::uint32_t Advance(std::uint32_t raw, std::uint32_t codes, std::uint32_t from,
                         std::uint32_t to);
+  std::uint32_t FollowCourses(Combo& combo, std::uint32_t raw, std::uint32_t from,
+                              std::uint32_t to);
+  bool Ends(Combo& combo, std::uint32_t from, std::uint32_t& raw);
+  void Bound(Combo& combo);
+  bool KeepsTranslucent(const Combo& combo) const;
+  Ending EndingOf(const Combo& combo, std::uint32_t low, std::uint32_t high, bool alphaFirst);
   bool SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uint32_t& from,
                        std::uint32_t to) const;
   bool AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from,
