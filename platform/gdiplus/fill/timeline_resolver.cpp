@@ -285,19 +285,42 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
     const std::span<const Event> events(events_.data() + eventStart_[k],
                                         eventEnd_[k] - eventStart_[k]);
     const std::size_t first = firstColumns[k], end = firstColumns[k + 1];
-    for (std::size_t i = first; i < end; ++i) {
-      const std::uint32_t raw = pixels_.Read(left + static_cast<int>(i), y);
-      if (i > 0 && raw == previousRaw &&
-          (i > first ||
-           (eventEnd_[k - 1] - eventStart_[k - 1] == events.size() &&
-            std::equal(events.begin(), events.end(), events_.begin() + eventStart_[k - 1])))) {
-        out[i] = out[i - 1];
-      } else {
-        out[i] = events.empty() ? raw : ResolvePixel(events, raw);
-      }
-      previousRaw = raw;
+    // The segment's first column repeats its left neighbour only where both meet the same
+    // events; the others wherever their colours are the same.
+    std::uint32_t raw = pixels_.Read(left + static_cast<int>(first), y);
+    if (first > 0 && raw == previousRaw &&
+        eventEnd_[k - 1] - eventStart_[k - 1] == events.size() &&
+        std::equal(events.begin(), events.end(), events_.begin() + eventStart_[k - 1])) {
+      out[first] = out[first - 1];
+    } else {
+      out[first] = events.empty() ? raw : ResolvePixel(events, raw);
     }
+    for (std::size_t i = first + 1;;) {
+      const std::size_t run = RunEnd(y, i, end, raw);
+      std::fill(out + i, out + run, out[i - 1]);
+      if (run == end) break;
+      raw = pixels_.Read(left + static_cast<int>(run), y);
+      out[run] = events.empty() ? raw : ResolvePixel(events, raw);
+      i = run + 1;
+    }
+    previousRaw = raw;
   }
+}
+
+// The first of columns from..end - 1 of row y whose colour is not `raw`, or end.
+std::size_t Resolver::RunEnd(int y, std::size_t from, std::size_t end, std::uint32_t raw) const {
+  const int left = box_.left;
+  if (BytesPerPixel(pixels_.format) == 4) {
+    const std::uint8_t* pixel = pixels_.At(left + static_cast<int>(from), y);
+    for (; from < end; ++from, pixel += 4) {
+      std::uint32_t value;
+      std::memcpy(&value, pixel, 4);
+      if (value != raw) break;
+    }
+    return from;
+  }
+  while (from < end && pixels_.Read(left + static_cast<int>(from), y) == raw) ++from;
+  return from;
 }
 
 void Resolver::ResolveRowByColumns(int r, std::span<const std::uint32_t> list,

@@ -165,6 +165,7 @@ class Resolver {
   // `list` is the row's entries; `covered` the columns they cover, added up.
   void ResolveRowBySegments(int r, std::span<const std::uint32_t> list, std::size_t covered,
                             std::uint32_t* out);
+  std::size_t RunEnd(int y, std::size_t from, std::size_t end, std::uint32_t raw) const;
   void ResolveRowByColumns(int r, std::span<const std::uint32_t> list, std::uint32_t* out);
   std::size_t Covered(std::span<const std::uint32_t> list) const;
   std::uint32_t ResolvePixel(std::span<const Event> events, std::uint32_t raw);
