@@ -448,8 +448,9 @@ std::uint32_t Resolver::FollowCourses(Combo& combo, std::uint32_t raw, std::uint
 // channel full, that end as one colour prove that every pixel of their alpha ends as it.
 // Alpha keeps its order too: pixels with alphas between two that meet meet as well. An opaque
 // pixel stays opaque; a translucent one stays translucent where no fill of the combo, at the
-// highest alpha its slot paints with that smoothing, lifts 254 to 255. So each class (opaque,
-// translucent) ends as one colour from the fill where its bounds start, once they meet.
+// highest alpha its slot paints with that smoothing, lifts 254 to 255. So opaque pixels, and
+// translucent ones, each end as one colour (their ending) from the fill where their bounds
+// start, once the bounds meet.
 //
 // Where that holds: the colour at the batch's end of a pixel whose last stretch takes the
 // combo from fill `from`, with colour `raw` there.

@@ -12,10 +12,11 @@
 // fills follow.
 //
 // After its last event a pixel starts from its last reset (an opaque fill at full coverage, as
-// inside a cell) and skips the steps before it. Rows, and runs of pixels within a row's
-// segments, that meet the same events from the same colour are resolved once. A stripe whose
-// steps pass a budget linear in its pixels, events and fills gives up (OverBudget), untouched,
-// for the class resolver to do it.
+// inside a cell) and skips the steps before it; where its last stretch starts early enough, its
+// combo's bounds (every channel at 0, and full) meeting before the end give its colour at once.
+// Rows, and runs of pixels within a row's segments, that meet the same events from the same
+// colour are resolved once. A stripe whose steps pass a budget linear in its pixels, events
+// and fills gives up (OverBudget), untouched, for the class resolver to do it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -130,8 +131,8 @@ class Resolver {
   };
   // The coverage a set of slot codes gives under each fill's slot and smoothing, and the
   // courses remembered for those codes.
-  // What every colour of one class (see Ends) ends as, when it takes the combo's fills from
-  // fill `from` or earlier to the batch's end.
+  // What every opaque, or every translucent, colour ends as when it takes the combo's fills
+  // from fill `from` or earlier to the batch's end (see Ends).
   struct Ending {
     bool known = false;
     std::uint32_t from = 0;
