@@ -455,24 +455,48 @@ std::uint32_t Resolver::FollowCourses(Combo& combo, std::uint32_t raw, std::uint
 // Where that holds: the colour at the batch's end of a pixel whose last stretch takes the
 // combo from fill `from`, with colour `raw` there.
 bool Resolver::Ends(Combo& combo, std::uint32_t from, std::uint32_t& raw) {
-  if (!combo.bounded) Bound(combo);
   const bool opaque = pixels_.format == StoredFormat::Rgb32 ||
                       pixels_.format == StoredFormat::Rgb24 || raw >> 24 == 0xFF;
   const Ending& ending = opaque ? combo.opaque : combo.translucent;
-  if (!ending.known || from > ending.from) return false;
+  if (!ending.known) {
+    ++combo.arrivals;
+    Bound(combo);
+    if (!ending.known) return false;
+  }
+  if (from > ending.from) return false;
   raw = ending.colour;
   return true;
 }
 
-// Looks for the combo's endings, once.
+// Tries the combo's bounds from as many fills before the end as the pixels that came to it
+// pay for, kBoundStepsPerPixel a pixel: a combo few pixels end under costs few steps.
 void Resolver::Bound(Combo& combo) {
-  combo.bounded = true;
+  constexpr std::uint32_t kDone = 0xFFFFFFFFu;
   const bool alpha =
       pixels_.format == StoredFormat::Argb32 || pixels_.format == StoredFormat::Pargb32;
+  if (combo.boundSteps == kDone) return;
+  if (combo.boundSteps == 0) {
+    combo.boundSteps = std::max<std::uint32_t>(allowed_.boundSteps, 1);
+    combo.translucentKept = alpha && KeepsTranslucent(combo);
+  }
+  const std::uint64_t paid = std::max<std::uint64_t>(
+      allowed_.boundSteps, std::uint64_t{kBoundStepsPerPixel} * combo.arrivals);
   const std::uint32_t low = pixels_.format == StoredFormat::Rgb24 ? 0 : 0xFF000000u;
   const std::uint32_t high = pixels_.format == StoredFormat::Rgb24 ? 0x00FFFFFFu : 0xFFFFFFFFu;
-  combo.opaque = EndingOf(combo, low, high, false);
-  if (alpha && KeepsTranslucent(combo)) combo.translucent = EndingOf(combo, 0, 0xFEFFFFFFu, true);
+  while (combo.boundSteps <= paid) {
+    const std::uint32_t steps = combo.boundSteps;
+    const std::uint32_t from = steps < end_ ? end_ - steps : 0;
+    if (!combo.opaque.known) combo.opaque = EndingFrom(combo, from, low, high, false);
+    if (combo.translucentKept && !combo.translucent.known) {
+      combo.translucent = EndingFrom(combo, from, 0, 0xFEFFFFFFu, true);
+    }
+    const bool all = combo.opaque.known && (combo.translucent.known || !combo.translucentKept);
+    if (all || from == 0 || steps >= kMaxBoundSteps) {
+      combo.boundSteps = kDone;
+      return;
+    }
+    combo.boundSteps = 4 * steps;
+  }
 }
 
 // Whether a translucent pixel stays so under every fill of the combo: the alpha a fill leaves
@@ -490,33 +514,29 @@ bool Resolver::KeepsTranslucent(const Combo& combo) const {
   return true;
 }
 
-// Steps the bounds `low` and `high` from boundSteps fills before the batch's end, then from
-// four times as many, ..., until they meet: first their alphas where `alphaFirst` (then their
-// channels, from 0 and from full at the alpha met), then their colours. Later starts leave
-// fewer pixels to step on their own; earlier ones meet more surely.
-Resolver::Ending Resolver::EndingOf(const Combo& combo, std::uint32_t low, std::uint32_t high,
-                                    bool alphaFirst) {
-  for (std::uint32_t steps = std::max<std::uint32_t>(allowed_.boundSteps, 1);; steps *= 4) {
-    const std::uint32_t from = steps < end_ ? end_ - steps : 0;
-    std::uint32_t lower = low, upper = high, time = from;
-    if (alphaFirst) {
-      for (; time < end_ && (lower ^ upper) >> 24 != 0; ++time) {
-        lower = Apply(combo, time, lower);
-        upper = Apply(combo, time, upper);
-      }
-      lower &= 0xFF000000u;
-      upper = lower | 0x00FFFFFFu;
-    }
-    for (; time < end_ && lower != upper; ++time) {
+// Steps the bounds `low` and `high` from fill `from` to the batch's end: first their alphas
+// where `alphaFirst` (then their channels, from 0 and from full at the alpha met), then their
+// colours. An ending where they meet.
+Resolver::Ending Resolver::EndingFrom(const Combo& combo, std::uint32_t from, std::uint32_t low,
+                                      std::uint32_t high, bool alphaFirst) {
+  std::uint32_t lower = low, upper = high, time = from;
+  if (alphaFirst) {
+    for (; time < end_ && (lower ^ upper) >> 24 != 0; ++time) {
       lower = Apply(combo, time, lower);
       upper = Apply(combo, time, upper);
     }
-    const bool met = lower == upper;
-    for (; met && time < end_; ++time) lower = Apply(combo, time, lower);
-    Spend(2 * (end_ - from));
-    if (met) return {true, from, lower};
-    if (from == 0 || steps >= kMaxBoundSteps) return {};
+    lower &= 0xFF000000u;
+    upper = lower | 0x00FFFFFFu;
   }
+  for (; time < end_ && lower != upper; ++time) {
+    lower = Apply(combo, time, lower);
+    upper = Apply(combo, time, upper);
+  }
+  const bool met = lower == upper;
+  for (; met && time < end_; ++time) lower = Apply(combo, time, lower);
+  Spend(2 * (end_ - from));
+  if (!met) return {};
+  return {true, from, lower};
 }
 
 // An opaque colour at full coverage leaves the same colour whatever was there (CompositeOver):

@@ -141,7 +141,11 @@ class Resolver {
   struct Combo {
     std::uint8_t coverage[kSlots][2] = {};
     std::vector<CourseView> courses;
-    bool bounded = false;  // whether the endings below have been looked for
+    // Of its pixels' last stretches, those that came to it and found no ending; how many fills
+    // before the end its bounds start next, or 0 before they first do.
+    std::uint32_t arrivals = 0;
+    std::uint32_t boundSteps = 0;
+    bool translucentKept = false;
     Ending opaque;
     Ending translucent;
   };
@@ -177,7 +181,8 @@ class Resolver {
   bool Ends(Combo& combo, std::uint32_t from, std::uint32_t& raw);
   void Bound(Combo& combo);
   bool KeepsTranslucent(const Combo& combo) const;
-  Ending EndingOf(const Combo& combo, std::uint32_t low, std::uint32_t high, bool alphaFirst);
+  Ending EndingFrom(const Combo& combo, std::uint32_t from, std::uint32_t low, std::uint32_t high,
+                    bool alphaFirst);
   bool SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uint32_t& from,
                        std::uint32_t to) const;
   bool AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from,
