@@ -231,7 +231,8 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
   const auto width = static_cast<std::size_t>(box_.Width());
   const std::vector<Plan::Entry>& entries = plan_.Entries();
   Spend(covered);
-  segmentStarts_.assign(width + 1, 0);
+  // Whole words of flags, so that runs of columns starting no segment are skipped at once.
+  segmentStarts_.assign((width + 8) / 8 * 8, 0);
   for (const std::uint32_t id : list) {
     const AxisSpan& columns = entries[id].span.columns;
     const auto first = static_cast<std::size_t>(columns.first - left),
@@ -240,12 +241,19 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
     segmentStarts_[last] = segmentStarts_[last + 1] = 1;
   }
   segmentStarts_[0] = 1;
-  // segmentOf[i]: the segment of column i; firstColumns[k]: segment k's first column.
+  // firstColumns[k]: segment k's first column; segmentOf[i]: the segment starting at column i.
+  // Entries are looked up only at their first and last columns, which start segments.
   segmentOf_.resize(width);
   firstColumns_.clear();
-  for (std::size_t i = 0; i < width; ++i) {
-    if (segmentStarts_[i] != 0) firstColumns_.push_back(static_cast<std::uint32_t>(i));
-    segmentOf_[i] = static_cast<std::uint32_t>(firstColumns_.size() - 1);
+  for (std::size_t word = 0; word < width; word += 8) {
+    std::uint64_t flags;
+    std::memcpy(&flags, segmentStarts_.data() + word, 8);
+    if (flags == 0) continue;
+    for (std::size_t i = word; i < std::min(word + 8, width); ++i) {
+      if (segmentStarts_[i] == 0) continue;
+      segmentOf_[i] = static_cast<std::uint32_t>(firstColumns_.size());
+      firstColumns_.push_back(static_cast<std::uint32_t>(i));
+    }
   }
   const std::size_t segments = firstColumns_.size();
   firstColumns_.push_back(static_cast<std::uint32_t>(width));
