@@ -129,8 +129,6 @@ class Resolver {
     std::uint32_t start;
     const std::uint32_t* values;
   };
-  // The coverage a set of slot codes gives under each fill's slot and smoothing, and the
-  // courses remembered for those codes.
   // What every opaque, or every translucent, colour ends as when it takes the combo's fills
   // from fill `from` or earlier to the batch's end (see Ends).
   struct Ending {
@@ -138,6 +136,8 @@ class Resolver {
     std::uint32_t from = 0;
     std::uint32_t colour = 0;
   };
+  // The coverage a set of slot codes gives under each fill's slot and smoothing, the courses
+  // remembered for those codes, and their endings.
   struct Combo {
     std::uint8_t coverage[kSlots][2] = {};
     std::vector<CourseView> courses;
