@@ -147,6 +147,7 @@ BENCHMARK(RecordedFill)
     ->ArgNames({"modules", "side", "threads"})
     ->Args({177, 256, 0})
     ->Args({177, 256, 1})
+    ->Args({177, 2048, 1})
     ->Args({37, 256, 1})
     ->Args({21, 256, 1})
     ->Unit(benchmark::kMillisecond);

@@ -110,6 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.stepsPerItem = input.ConsumeIntegralInRange<std::size_t>(0, 4);
     options.stepAllowance = input.ConsumeIntegralInRange<std::size_t>(0, 2000);
   }
+  if (input.ConsumeBool()) options.boundSteps = input.ConsumeIntegralInRange<std::uint32_t>(1, 16);
 
   Canvas eager(width, height, format, layout);
   Canvas recorded(width, height, format, layout);
@@ -175,10 +176,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::fprintf(stderr,
                "%dx%d format %d layout %d, %zu fills; resolver %s, stripes %d, class limit %zu, "
-               "steps %zu per item + %zu\n",
+               "steps %zu per item + %zu, bounds from %u\n",
                width, height, static_cast<int>(format), layout, fills.size(),
                kResolverNames[static_cast<int>(options.resolver)], options.stripes,
-               options.classLimit, options.stepsPerItem, options.stepAllowance);
+               options.classLimit, options.stepsPerItem, options.stepAllowance,
+               options.boundSteps);
   for (const FillRequest& fill : fills) {
     std::fprintf(stderr, "fill list %p count %zu mode %d colour %08x %s:",
                  static_cast<const void*>(fill.rects.get()), fill.rectCount,

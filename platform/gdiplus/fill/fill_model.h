@@ -90,13 +90,13 @@ constexpr Premultiplied CompositeOver(Premultiplied destination, Premultiplied s
   if (sourceAlpha == 255 && coverage == kFullCoverage) return source;
   const std::uint32_t keep = 4080 - sourceAlpha * static_cast<std::uint32_t>(coverage);
   const std::uint32_t gain = static_cast<std::uint32_t>(coverage) * 255;
-  Premultiplied out = 0;
-  for (int shift = 0; shift < 32; shift += 8) {
+  // Channel by channel, written out: a loop with a variable shift runs them one after another.
+  const auto channel = [&](int shift) {
     const std::uint32_t s = (source >> shift) & 0xFF;
     const std::uint32_t d = (destination >> shift) & 0xFF;
-    out |= ((s * gain + d * keep + 2040) / 4080) << shift;
-  }
-  return out;
+    return ((s * gain + d * keep + 2040) / 4080) << shift;
+  };
+  return channel(0) | channel(8) | channel(16) | channel(24);
 }
 
 }  // namespace vantrel::platform::gdiplus

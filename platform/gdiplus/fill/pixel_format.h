@@ -26,11 +26,10 @@ constexpr std::uint32_t DivideBy255(std::uint32_t value) { return (value * 2 + 2
 constexpr Premultiplied Premultiply(ARGB straight) {
   const std::uint32_t alpha = straight >> 24;
   if (alpha == 255) return straight;
-  Premultiplied out = alpha << 24;
-  for (int shift = 0; shift < 24; shift += 8) {
-    out |= DivideBy255(((straight >> shift) & 0xFF) * alpha) << shift;
-  }
-  return out;
+  const auto channel = [&](int shift) {
+    return DivideBy255(((straight >> shift) & 0xFF) * alpha) << shift;
+  };
+  return alpha << 24 | channel(0) | channel(8) | channel(16);
 }
 
 constexpr std::uint8_t UnpremultiplyChannel(std::uint32_t channel, std::uint32_t alpha) {

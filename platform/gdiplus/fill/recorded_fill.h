@@ -24,6 +24,8 @@ struct RecordedFillOptions {
   // each of its pixels, events and fills, and an allowance.
   std::size_t stepsPerItem = kStepsPerItem;
   std::size_t stepAllowance = kStepAllowance;
+  // How many fills before a batch's end a timeline stripe's bounds first start.
+  std::uint32_t boundSteps = kBoundSteps;
 };
 
 // How many threads a large batch is resolved on: the CPUs this thread may run on (its

@@ -1,6 +1,6 @@
 #pragma once
 // FillStep, remembered: pixels on the same course meet the same colours again and again, and
-// a step through an ARGB format divides by alpha twice.
+// a step through a translucent ARGB pixel premultiplies it and divides by alpha on the way back.
 #include <cstdint>
 #include <vector>
 
@@ -12,22 +12,27 @@ namespace vantrel::platform::gdiplus {
 
 class StepMemo {
  public:
-  explicit StepMemo(StoredFormat format) : format_(format) {}
+  explicit StepMemo(StoredFormat format)
+      : format_(format),
+        remembers_(format == StoredFormat::Argb32),
+        opaque_(format == StoredFormat::Rgb32 || format == StoredFormat::Rgb24 ? 0xFF000000u : 0),
+        kept_(format == StoredFormat::Rgb24 ? 0x00FFFFFFu : 0xFFFFFFFFu) {}
 
+  // FillStep(raw, colour, coverage, format). A pixel that reads as opaque stays so under any
+  // colour: over an alpha of 255, alpha composites to (a*k*255 + 255*(4080 - a*k) + 2040) /
+  // 4080 = 255. Such pixels, and premultiplied ones, are stored as they composite: a few
+  // multiplications, cheaper than a look-up. Only translucent ARGB pixels are remembered.
   std::uint32_t Step(std::uint32_t raw, Premultiplied colour, int coverage) {
-    // Premultiplied pixels are stored as composited, and so are opaque ARGB ones under an
-    // opaque colour (they stay opaque): a few multiplications, cheaper than a look-up.
-    if (format_ == StoredFormat::Pargb32 ||
-        (format_ == StoredFormat::Argb32 && (raw & colour) >> 24 == 0xFF)) {
-      return CompositeOver(raw, colour, coverage);
+    if (!remembers_ || raw >= 0xFF000000u) {
+      return CompositeOver(raw | opaque_, colour, coverage) & kept_;
     }
     const std::uint64_t key = std::uint64_t{raw} << 32 | colour;
-    Entry& entry =
-        entries_[(Mix(key) + static_cast<std::uint64_t>(coverage)) & (entries_.size() - 1)];
-    if (entry.key != key || entry.coverage != coverage) {
-      entry = {key, coverage, FillStep(raw, colour, coverage, format_)};
-    }
-    return entry.result;
+    const std::size_t index =
+        (Mix(key) + static_cast<std::uint64_t>(coverage)) & (kStepMemoEntries - 1);
+    if (entries_.empty()) return Remember(index, key, coverage);
+    const Entry& entry = entries_[index];
+    if (entry.key == key && entry.coverage == coverage) return entry.result;
+    return Remember(index, key, coverage);
   }
 
  private:
@@ -36,8 +41,21 @@ class StepMemo {
     int coverage = -1;
     std::uint32_t result = 0;
   };
+
+  // Made on first need: many batches never come here, and a fresh table costs page faults.
+  [[gnu::noinline]] std::uint32_t Remember(std::size_t index, std::uint64_t key, int coverage) {
+    if (entries_.empty()) entries_.resize(kStepMemoEntries);
+    const auto raw = static_cast<std::uint32_t>(key >> 32);
+    const auto colour = static_cast<Premultiplied>(key);
+    entries_[index] = {key, coverage, FillStep(raw, colour, coverage, format_)};
+    return entries_[index].result;
+  }
+
   StoredFormat format_;
-  std::vector<Entry> entries_ = std::vector<Entry>(kStepMemoEntries);
+  bool remembers_;
+  std::uint32_t opaque_;  // the alpha a format without one reads as
+  std::uint32_t kept_;    // the bits a format stores
+  std::vector<Entry> entries_;
 };
 
 }  // namespace vantrel::platform::gdiplus

@@ -45,6 +45,12 @@ inline constexpr std::size_t kStepAllowance = std::size_t{1} << 22;
 // colour mostly runs into one of them a little later.
 inline constexpr std::uint32_t kStepsBeforeFirstCourse = 32;
 inline constexpr std::uint32_t kStepsBeforeAnotherCourse = 128;
+// A combo's bounds (see timeline_resolver.cpp) start this many fills before the batch's end,
+// then four times as many, ..., up to kMaxBoundSteps, until they meet; each start once the
+// pixels that found no ending under the combo number a kBoundStepsPerPixel-th of its fills.
+inline constexpr std::uint32_t kBoundSteps = 64;
+inline constexpr std::uint32_t kMaxBoundSteps = 4096;
+inline constexpr std::uint32_t kBoundStepsPerPixel = 16;
 // A row's columns are grouped into segments only where its rectangles average more than this
 // many columns; narrower ones leave little to group.
 inline constexpr std::size_t kColumnsPerEntryForSegments = 4;

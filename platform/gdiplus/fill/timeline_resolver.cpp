@@ -64,6 +64,11 @@ Plan::Plan(std::span<const FillRequest> batch) {
         upTo[j + 1] = reset ? static_cast<std::uint32_t>(j + 1) : upTo[j];
       }
     }
+    for (const std::uint32_t time : slot.times) {
+      const Fill& fill = fills_[time];
+      std::uint32_t& most = slot.mostAlpha[fill.antiAlias ? 1 : 0];
+      most = std::max(most, fill.colour >> 24);
+    }
   }
 }
 
@@ -226,7 +231,8 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
   const auto width = static_cast<std::size_t>(box_.Width());
   const std::vector<Plan::Entry>& entries = plan_.Entries();
   Spend(covered);
-  segmentStarts_.assign(width + 1, 0);
+  // Whole words of flags, so that runs of columns starting no segment are skipped at once.
+  segmentStarts_.assign((width + 8) / 8 * 8, 0);
   for (const std::uint32_t id : list) {
     const AxisSpan& columns = entries[id].span.columns;
     const auto first = static_cast<std::size_t>(columns.first - left),
@@ -235,12 +241,19 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
     segmentStarts_[last] = segmentStarts_[last + 1] = 1;
   }
   segmentStarts_[0] = 1;
-  // segmentOf[i]: the segment of column i; firstColumns[k]: segment k's first column.
+  // firstColumns[k]: segment k's first column; segmentOf[i]: the segment starting at column i.
+  // Entries are looked up only at their first and last columns, which start segments.
   segmentOf_.resize(width);
   firstColumns_.clear();
-  for (std::size_t i = 0; i < width; ++i) {
-    if (segmentStarts_[i] != 0) firstColumns_.push_back(static_cast<std::uint32_t>(i));
-    segmentOf_[i] = static_cast<std::uint32_t>(firstColumns_.size() - 1);
+  for (std::size_t word = 0; word < width; word += 8) {
+    std::uint64_t flags;
+    std::memcpy(&flags, segmentStarts_.data() + word, 8);
+    if (flags == 0) continue;
+    for (std::size_t i = word; i < std::min(word + 8, width); ++i) {
+      if (segmentStarts_[i] == 0) continue;
+      segmentOf_[i] = static_cast<std::uint32_t>(firstColumns_.size());
+      firstColumns_.push_back(static_cast<std::uint32_t>(i));
+    }
   }
   const std::size_t segments = firstColumns_.size();
   firstColumns_.push_back(static_cast<std::uint32_t>(width));
@@ -280,19 +293,42 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
     const std::span<const Event> events(events_.data() + eventStart_[k],
                                         eventEnd_[k] - eventStart_[k]);
     const std::size_t first = firstColumns[k], end = firstColumns[k + 1];
-    for (std::size_t i = first; i < end; ++i) {
-      const std::uint32_t raw = pixels_.Read(left + static_cast<int>(i), y);
-      if (i > 0 && raw == previousRaw &&
-          (i > first ||
-           (eventEnd_[k - 1] - eventStart_[k - 1] == events.size() &&
-            std::equal(events.begin(), events.end(), events_.begin() + eventStart_[k - 1])))) {
-        out[i] = out[i - 1];
-      } else {
-        out[i] = events.empty() ? raw : ResolvePixel(events, raw);
-      }
-      previousRaw = raw;
+    // The segment's first column repeats its left neighbour only where both meet the same
+    // events; the others wherever their colours are the same.
+    std::uint32_t raw = pixels_.Read(left + static_cast<int>(first), y);
+    if (first > 0 && raw == previousRaw &&
+        eventEnd_[k - 1] - eventStart_[k - 1] == events.size() &&
+        std::equal(events.begin(), events.end(), events_.begin() + eventStart_[k - 1])) {
+      out[first] = out[first - 1];
+    } else {
+      out[first] = events.empty() ? raw : ResolvePixel(events, raw);
     }
+    for (std::size_t i = first + 1;;) {
+      const std::size_t run = RunEnd(y, i, end, raw);
+      std::fill(out + i, out + run, out[i - 1]);
+      if (run == end) break;
+      raw = pixels_.Read(left + static_cast<int>(run), y);
+      out[run] = events.empty() ? raw : ResolvePixel(events, raw);
+      i = run + 1;
+    }
+    previousRaw = raw;
   }
+}
+
+// The first of columns from..end - 1 of row y whose colour is not `raw`, or end.
+std::size_t Resolver::RunEnd(int y, std::size_t from, std::size_t end, std::uint32_t raw) const {
+  const int left = box_.left;
+  if (BytesPerPixel(pixels_.format) == 4) {
+    const std::uint8_t* pixel = pixels_.At(left + static_cast<int>(from), y);
+    for (; from < end; ++from, pixel += 4) {
+      std::uint32_t value;
+      std::memcpy(&value, pixel, 4);
+      if (value != raw) break;
+    }
+    return from;
+  }
+  while (from < end && pixels_.Read(left + static_cast<int>(from), y) == raw) ++from;
+  return from;
 }
 
 void Resolver::ResolveRowByColumns(int r, std::span<const std::uint32_t> list,
@@ -363,7 +399,17 @@ std::uint32_t Resolver::ResolvePixel(std::span<const Event> events, std::uint32_
   // A cell's inside ends under fills that each leave their colour whatever was there. Only a
   // code with bit 4 (a grid count of 16) or 5 (the centre) can read as full coverage.
   if ((codes & 0x30303030u) != 0) SkipToLastReset(raw, codes, time, end_);
-  return Advance(raw, codes, time, end_);
+  if (codes == 0 || time >= end_ || AdvanceAlone(raw, codes, time, end_)) return raw;
+  Combo& combo = ComboFor(codes);
+  if (Ends(combo, time, raw)) return raw;
+  return FollowCourses(combo, raw, time, end_);
+}
+
+inline std::uint32_t Resolver::Apply(const Combo& combo, std::uint32_t time,
+                                     std::uint32_t raw) {
+  const Plan::Fill& fill = plan_.Fills()[time];
+  const int coverage = combo.coverage[fill.slot][fill.antiAlias ? 1 : 0];
+  return coverage == 0 ? raw : steps_.Step(raw, fill.colour, coverage);
 }
 
 // The colour before fill `to` of a pixel with colour `raw` before fill `from`, its codes
@@ -372,27 +418,133 @@ std::uint32_t Resolver::Advance(std::uint32_t raw, std::uint32_t codes, std::uin
                                 std::uint32_t to) {
   if (codes == 0 || from >= to) return raw;
   if (AdvanceAlone(raw, codes, from, to)) return raw;
-  Combo& combo = ComboFor(codes);
+  return FollowCourses(ComboFor(codes), raw, from, to);
+}
+
+// Advance by steps, until the colour meets a course of the combo.
+std::uint32_t Resolver::FollowCourses(Combo& combo, std::uint32_t raw, std::uint32_t from,
+                                      std::uint32_t to) {
+  // The combo's courses stay as they are until this returns: where a course would be made, and
+  // the patience before it, are known from the start.
+  const std::uint32_t patience =
+      combo.courses.empty() ? kStepsBeforeFirstCourse : kStepsBeforeAnotherCourse;
+  const std::uint32_t makeAt = from + patience;
+  const bool mayMake = to - from > 2 * patience && courses_.size() < kMaxCourses &&
+                       courseValues_ + (end_ - makeAt) < kMaxCourseValues;
+  const std::uint32_t stop = mayMake ? makeAt : to;
+  const CourseView* courses = combo.courses.data();
+  const CourseView* coursesEnd = courses + combo.courses.size();
   std::uint32_t time = from;
-  for (std::uint32_t steps = 0; time < to; ++time, ++steps) {
-    for (const CourseView& course : combo.courses) {
-      if (course.start <= time && course.values[time - course.start] == raw) {
-        Spend(steps);
-        return course.values[to - course.start];
+  for (;; ++time) {
+    for (const CourseView* course = courses; course != coursesEnd; ++course) {
+      if (course->start <= time && course->values[time - course->start] == raw) {
+        Spend(time - from);
+        return course->values[to - course->start];
       }
     }
-    const std::uint32_t patience =
-        combo.courses.empty() ? kStepsBeforeFirstCourse : kStepsBeforeAnotherCourse;
-    if (steps == patience && to - time > patience &&
-        courses_.size() < kMaxCourses &&
-        courseValues_ + (end_ - time) < kMaxCourseValues) {
-      Spend(steps);
-      return AddCourse(combo, time, raw).values[to - time];
-    }
+    if (time == stop) break;
     raw = Apply(combo, time, raw);
   }
   Spend(time - from);
-  return raw;
+  if (time == to) return raw;
+  return AddCourse(combo, time, raw).values[to - time];
+}
+
+// A fill step keeps every channel in order, for pixels of one alpha: premultiplying,
+// compositing and dividing by alpha each keep it, and a pixel's alpha goes its own way,
+// whatever its channels. So two bounds, a pixel with every channel at 0 and one with every
+// channel full, that end as one colour prove that every pixel of their alpha ends as it.
+// Alpha keeps its order too: pixels with alphas between two that meet meet as well. An opaque
+// pixel stays opaque; a translucent one stays translucent where no fill of the combo, at the
+// highest alpha its slot paints with that smoothing, lifts 254 to 255. So opaque pixels, and
+// translucent ones, each end as one colour (their ending) from the fill where their bounds
+// start, once the bounds meet.
+//
+// Where that holds: the colour at the batch's end of a pixel whose last stretch takes the
+// combo from fill `from`, with colour `raw` there.
+bool Resolver::Ends(Combo& combo, std::uint32_t from, std::uint32_t& raw) {
+  const bool opaque = pixels_.format == StoredFormat::Rgb32 ||
+                      pixels_.format == StoredFormat::Rgb24 || raw >> 24 == 0xFF;
+  const Ending& ending = opaque ? combo.opaque : combo.translucent;
+  if (!ending.known) {
+    ++combo.arrivals;
+    Bound(combo);
+    if (!ending.known) return false;
+  }
+  if (from > ending.from) return false;
+  raw = ending.colour;
+  return true;
+}
+
+// Tries the combo's bounds from as many fills before the end as the pixels that came to it
+// pay for, kBoundStepsPerPixel a pixel: a combo few pixels end under costs few steps.
+void Resolver::Bound(Combo& combo) {
+  constexpr std::uint32_t kDone = 0xFFFFFFFFu;
+  const bool alpha =
+      pixels_.format == StoredFormat::Argb32 || pixels_.format == StoredFormat::Pargb32;
+  if (combo.boundSteps == kDone) return;
+  if (combo.boundSteps == 0) {
+    combo.boundSteps = std::max<std::uint32_t>(allowed_.boundSteps, 1);
+    combo.translucentKept = alpha && KeepsTranslucent(combo);
+  }
+  const std::uint64_t paid = std::max<std::uint64_t>(
+      allowed_.boundSteps, std::uint64_t{kBoundStepsPerPixel} * combo.arrivals);
+  const std::uint32_t low = pixels_.format == StoredFormat::Rgb24 ? 0 : 0xFF000000u;
+  const std::uint32_t high = pixels_.format == StoredFormat::Rgb24 ? 0x00FFFFFFu : 0xFFFFFFFFu;
+  while (combo.boundSteps <= paid) {
+    const std::uint32_t steps = combo.boundSteps;
+    const std::uint32_t from = steps < end_ ? end_ - steps : 0;
+    if (!combo.opaque.known) combo.opaque = EndingFrom(combo, from, low, high, false);
+    if (combo.translucentKept && !combo.translucent.known) {
+      combo.translucent = EndingFrom(combo, from, 0, 0xFEFFFFFFu, true);
+    }
+    const bool all = combo.opaque.known && (combo.translucent.known || !combo.translucentKept);
+    if (all || from == 0 || steps >= kMaxBoundSteps) {
+      combo.boundSteps = kDone;
+      return;
+    }
+    combo.boundSteps = 4 * steps;
+  }
+}
+
+// Whether a translucent pixel stays so under every fill of the combo: the alpha a fill leaves
+// grows with the fill's alpha and coverage and with the pixel's.
+bool Resolver::KeepsTranslucent(const Combo& combo) const {
+  for (std::size_t s = 0; s < plan_.Slots().size(); ++s) {
+    for (int smoothed = 0; smoothed < 2; ++smoothed) {
+      const int coverage = combo.coverage[s][smoothed];
+      const std::uint32_t alpha = plan_.Slots()[s].mostAlpha[smoothed];
+      if (coverage != 0 && CompositeOver(0xFE000000u, alpha << 24, coverage) >> 24 == 0xFF) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Steps the bounds `low` and `high` from fill `from` to the batch's end: first their alphas
+// where `alphaFirst` (then their channels, from 0 and from full at the alpha met), then their
+// colours. An ending where they meet.
+Resolver::Ending Resolver::EndingFrom(const Combo& combo, std::uint32_t from, std::uint32_t low,
+                                      std::uint32_t high, bool alphaFirst) {
+  std::uint32_t lower = low, upper = high, time = from;
+  if (alphaFirst) {
+    for (; time < end_ && (lower ^ upper) >> 24 != 0; ++time) {
+      lower = Apply(combo, time, lower);
+      upper = Apply(combo, time, upper);
+    }
+    lower &= 0xFF000000u;
+    upper = lower | 0x00FFFFFFu;
+  }
+  for (; time < end_ && lower != upper; ++time) {
+    lower = Apply(combo, time, lower);
+    upper = Apply(combo, time, upper);
+  }
+  const bool met = lower == upper;
+  for (; met && time < end_; ++time) lower = Apply(combo, time, lower);
+  Spend(2 * (end_ - from));
+  if (!met) return {};
+  return {true, from, lower};
 }
 
 // An opaque colour at full coverage leaves the same colour whatever was there (CompositeOver):
@@ -474,12 +626,6 @@ Resolver::Combo& Resolver::ComboFor(std::uint32_t codes) {
   lastCodes_ = codes;
   lastCombo_ = &found->second;
   return found->second;
-}
-
-std::uint32_t Resolver::Apply(const Combo& combo, std::uint32_t time, std::uint32_t raw) {
-  const Plan::Fill& fill = plan_.Fills()[time];
-  const int coverage = combo.coverage[fill.slot][fill.antiAlias ? 1 : 0];
-  return coverage == 0 ? raw : steps_.Step(raw, fill.colour, coverage);
 }
 
 const Resolver::Course& Resolver::AddCourse(Combo& combo, std::uint32_t start,

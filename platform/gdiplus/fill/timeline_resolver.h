@@ -12,10 +12,11 @@
 // fills follow.
 //
 // After its last event a pixel starts from its last reset (an opaque fill at full coverage, as
-// inside a cell) and skips the steps before it. Rows, and runs of pixels within a row's
-// segments, that meet the same events from the same colour are resolved once. A stripe whose
-// steps pass a budget linear in its pixels, events and fills gives up (OverBudget), untouched,
-// for the class resolver to do it.
+// inside a cell) and skips the steps before it; where its last stretch starts early enough, its
+// combo's bounds (every channel at 0, and full) meeting before the end give its colour at once.
+// Rows, and runs of pixels within a row's segments, that meet the same events from the same
+// colour are resolved once. A stripe whose steps pass a budget linear in its pixels, events
+// and fills gives up (OverBudget), untouched, for the class resolver to do it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -51,6 +52,8 @@ class Plan {
     // By smoothing (aliased, smoothed): of the slot's first j fills, 1 + the index of the last
     // one with an opaque colour, or 0. Such a fill at full coverage is a reset.
     std::vector<std::uint32_t> opaqueUpTo[2];
+    // By smoothing: the highest alpha among the slot's fills.
+    std::uint32_t mostAlpha[2] = {0, 0};
   };
   // A rectangle joining a slot's path at fill `time`: the fill sees it, and so do all later
   // fills of the slot. One that lands on no pixel keeps an empty span on both axes.
@@ -99,6 +102,8 @@ struct OverBudget {};
 struct StepBudget {
   std::size_t perItem = kStepsPerItem;
   std::size_t allowance = kStepAllowance;
+  // And how many fills before the batch's end a combo's bounds first start.
+  std::uint32_t boundSteps = kBoundSteps;
 };
 
 class Resolver {
@@ -124,11 +129,25 @@ class Resolver {
     std::uint32_t start;
     const std::uint32_t* values;
   };
-  // The coverage a set of slot codes gives under each fill's slot and smoothing, and the
-  // courses remembered for those codes.
+  // What every opaque, or every translucent, colour ends as when it takes the combo's fills
+  // from fill `from` or earlier to the batch's end (see Ends).
+  struct Ending {
+    bool known = false;
+    std::uint32_t from = 0;
+    std::uint32_t colour = 0;
+  };
+  // The coverage a set of slot codes gives under each fill's slot and smoothing, the courses
+  // remembered for those codes, and their endings.
   struct Combo {
     std::uint8_t coverage[kSlots][2] = {};
     std::vector<CourseView> courses;
+    // Of its pixels' last stretches, those that came to it and found no ending; how many fills
+    // before the end its bounds start next, or 0 before they first do.
+    std::uint32_t arrivals = 0;
+    std::uint32_t boundSteps = 0;
+    bool translucentKept = false;
+    Ending opaque;
+    Ending translucent;
   };
   struct ChainKey {
     std::uint64_t colours = 0;  // the start colour and the fill's
@@ -151,11 +170,19 @@ class Resolver {
   // `list` is the row's entries; `covered` the columns they cover, added up.
   void ResolveRowBySegments(int r, std::span<const std::uint32_t> list, std::size_t covered,
                             std::uint32_t* out);
+  std::size_t RunEnd(int y, std::size_t from, std::size_t end, std::uint32_t raw) const;
   void ResolveRowByColumns(int r, std::span<const std::uint32_t> list, std::uint32_t* out);
   std::size_t Covered(std::span<const std::uint32_t> list) const;
   std::uint32_t ResolvePixel(std::span<const Event> events, std::uint32_t raw);
   std::uint32_t Advance(std::uint32_t raw, std::uint32_t codes, std::uint32_t from,
                         std::uint32_t to);
+  std::uint32_t FollowCourses(Combo& combo, std::uint32_t raw, std::uint32_t from,
+                              std::uint32_t to);
+  bool Ends(Combo& combo, std::uint32_t from, std::uint32_t& raw);
+  void Bound(Combo& combo);
+  bool KeepsTranslucent(const Combo& combo) const;
+  Ending EndingFrom(const Combo& combo, std::uint32_t from, std::uint32_t low, std::uint32_t high,
+                    bool alphaFirst);
   bool SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uint32_t& from,
                        std::uint32_t to) const;
   bool AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from,

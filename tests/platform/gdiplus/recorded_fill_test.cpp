@@ -132,7 +132,7 @@ void ExpectSameAsEager(std::uint32_t seed, Shapes shapes, StoredFormat format,
       << " size " << width << "x" << height << " fills " << scenario.fills.size()
       << " class limit " << options.classLimit << " stripes " << options.stripes << " resolver "
       << static_cast<int>(options.resolver) << " steps " << options.stepsPerItem
-      << " per item + " << options.stepAllowance;
+      << " per item + " << options.stepAllowance << " bounds from " << options.boundSteps;
 }
 
 // One seed's sequences, one for every rectangle shape and stored format; optionsFor(seed) is
@@ -173,7 +173,8 @@ void ExpectSameAsEagerEverywhere(std::uint32_t firstSeed, std::uint32_t cases,
 }
 
 TEST(RecordedFill, EqualsEagerOnRandomSequences) {
-  // One to three row stripes, each resolver.
+  // One to three row stripes, each resolver; timelines bound their combos from 1 to 8 fills
+  // before the end, so that most pixels end as their bounds do.
   const FillResolver resolvers[] = {FillResolver::Automatic, FillResolver::Classes,
                                     FillResolver::Timeline};
   // Seeds that found faults made on purpose to try these tests.
@@ -184,7 +185,8 @@ TEST(RecordedFill, EqualsEagerOnRandomSequences) {
   };
   ExpectSameAsEagerEverywhere(1, 150, known, [&](std::uint32_t seed) {
     return RecordedFillOptions{.stripes = 1 + static_cast<int>(seed % 3),
-                               .resolver = resolvers[seed / 3 % 3]};
+                               .resolver = resolvers[seed / 3 % 3],
+                               .boundSteps = 1 + seed / 9 % 8};
   });
 }
 
@@ -201,7 +203,8 @@ TEST(RecordedFill, EqualsEagerWhenTimelinesRunOutOfSteps) {
     return RecordedFillOptions{.stripes = 1 + static_cast<int>(seed % 2),
                                .resolver = FillResolver::Timeline,
                                .stepsPerItem = 0,
-                               .stepAllowance = seed % 400};
+                               .stepAllowance = seed % 400,
+                               .boundSteps = 1 + seed % 3};
   });
 }
 
@@ -221,12 +224,14 @@ TEST(RecordedFill, EqualsEagerOnGeneratesPatternAtSymbolScale) {
   // Every cell of a 21x21 symbol at width x 100 pixels, each followed by a fill of its path.
   // Cells sit on whole pixels, or where the symbol's pitch puts them (fractional, with gaps, as
   // for a large symbol in a small picture). A class limit of 64 or 16 compacts the classes every
-  // few dozen rectangles.
+  // few dozen rectangles. Bounds from a fill or two before the end leave most edges of every
+  // class, in each format, to them.
   constexpr int kModules = 21;
   struct Case {
     int width;
     bool fractional;
     RecordedFillOptions options;
+    StoredFormat format = StoredFormat::Argb32;
   };
   const Case cases[] = {
       {150, false, {}},
@@ -241,11 +246,16 @@ TEST(RecordedFill, EqualsEagerOnGeneratesPatternAtSymbolScale) {
       {150, false, {.stripes = 3}},
       {150, true, {.stripes = 3}},
       {150, false, {.stripes = 3, .resolver = FillResolver::Classes}},
+      {32, true, {.boundSteps = 1}},
+      {150, true, {}, StoredFormat::Pargb32},
+      {32, true, {.boundSteps = 2}, StoredFormat::Pargb32},
+      {150, false, {.boundSteps = 1}, StoredFormat::Rgb32},
+      {32, true, {.stripes = 2, .boundSteps = 1}, StoredFormat::Rgb24},
   };
   // The seed picks the modules' colours, offset by the width.
   for (const std::uint32_t seed : test_support::Seeds(0, 1)) {
     VANTREL_TRACE_SEED(seed);
-    for (const auto& [width, fractional, options] : cases) {
+    for (const auto& [width, fractional, options, format] : cases) {
       const int height = 100;
       const float pitchX = static_cast<float>(width) / kModules;
       const float pitchY = static_cast<float>(height) / kModules;
@@ -265,15 +275,16 @@ TEST(RecordedFill, EqualsEagerOnGeneratesPatternAtSymbolScale) {
                            isDark ? 0xFF000000u : 0xFFFFFFFFu, true});
         }
       }
-      Canvas eager(width, height, StoredFormat::Argb32, 0), recorded(width, height, StoredFormat::Argb32, 0);
+      Canvas eager(width, height, format, 0), recorded(width, height, format, 0);
       std::fill(eager.memory.begin(), eager.memory.end(), 0);
       std::fill(recorded.memory.begin(), recorded.memory.end(), 0);
       for (const FillRequest& fill : fills) FillEagerly(eager.view, fill);
       PaintRecordedFills(recorded.view, fills, options);
       EXPECT_EQ(recorded.memory, eager.memory)
-          << "width " << width << (fractional ? " fractional" : "") << " class limit "
-          << options.classLimit << " stripes " << options.stripes << " resolver "
-          << static_cast<int>(options.resolver);
+          << "width " << width << (fractional ? " fractional" : "") << " format "
+          << static_cast<int>(format) << " class limit " << options.classLimit << " stripes "
+          << options.stripes << " resolver " << static_cast<int>(options.resolver)
+          << " bounds from " << options.boundSteps;
     }
   }
 }
