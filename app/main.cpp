@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "app/main_window.h"
+#include "app/picture_memory.h"
 #include "app/qt_translations.h"
 #include "app/start_options.h"
 #include "graphics/library_binding.h"
@@ -44,6 +45,7 @@ void ExitWhenNoWindowSystem(QtMsgType type, const QMessageLogContext& context,
 }  // namespace
 
 int main(int argc, char** argv) {
+  vantrel::app::KeepPictureBlocksOnHeap();
   switch (vantrel::app::ReadStartOptions(argc, argv)) {
     case vantrel::app::StartRequest::ShowHelp:
       std::fputs(vantrel::app::HelpText().c_str(), stdout);

@@ -1,20 +1,15 @@
 // vantrel-cli: the encoder and the pictures from the command line.
-#include <malloc.h>
-
 #include <exception>
 #include <iostream>
 #include <new>
 #include <string>
 #include <vector>
 
+#include "app/picture_memory.h"
 #include "cli/commands.h"
 
 int main(int argc, char** argv) {
-  // A picture's larger blocks (cell list copies, the bitmap, the compressor's tables) come from
-  // the heap and stay there for the next ones: mapped afresh and unmapped again, each of their
-  // pages would fault anew (about 2 % of a small picture's whole run).
-  mallopt(M_MMAP_THRESHOLD, 32 << 20);
-  mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  vantrel::app::KeepPictureBlocksOnHeap();
   try {
     const std::vector<std::string> args(argv + 1, argv + argc);
     return vantrel::cli::Dispatch(args);

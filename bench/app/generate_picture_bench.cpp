@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/generate_picture.h"
+#include "app/picture_memory.h"
 
 namespace {
 
@@ -37,4 +38,12 @@ BENCHMARK(BM_GenerateLargest)->Arg(256)->Arg(2048)->Unit(benchmark::kMillisecond
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// As both programs do at start.
+int main(int argc, char** argv) {
+  vantrel::app::KeepPictureBlocksOnHeap();
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
