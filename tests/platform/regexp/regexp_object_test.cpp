@@ -227,19 +227,38 @@ TEST_F(RegExpTest, CollectionsRefuseIndicesOutsideTheirRange) {
   EXPECT_EQ(match.Get(u"FirstIndex").Get().lVal, 2);
 }
 
+// The first match of "(a)(b)?(\u00E9+)" over "xa\u00E9\u00E9 ab\u00E9": the collection
+// holding it, the match and its groups (null when Execute failed).
+struct SampleMatch {
+  explicit SampleMatch(Driver& regexp) {
+    if (regexp.Call(u"Execute", Args(Text(u"xa\u00E9\u00E9 ab\u00E9")), collection) != S_OK) return;
+    matches = collection.Get().pdispVal;
+    Driver matchesDriver(ComPtr<IDispatch>::Share(matches));
+    match = ComPtr<IDispatch>::Share(matchesDriver.Get(u"Item", 0).Get().pdispVal);
+    groups = ComPtr<IDispatch>::Share(Driver(match).Get(u"SubMatches").Get().pdispVal);
+  }
+  ScopedVariant collection;
+  IDispatch* matches = nullptr;
+  ComPtr<IDispatch> match;
+  ComPtr<IDispatch> groups;
+};
+
+// The object's reading shortcut, or null.
+ComPtr<IValueReader> ReaderOf(IDispatch* object) {
+  void* found = nullptr;
+  if (object->QueryInterface(IID_IValueReader, &found) != S_OK) return {};
+  return ComPtr<IValueReader>::Adopt(static_cast<IValueReader*>(found));
+}
 
 // The reading shortcut must answer exactly what Invoke answers, a lent text standing for the
 // BSTR; and a lent text must stay readable for as long as the object that lent it lives.
 TEST_F(RegExpTest, TheValueReaderAnswersAsInvokeDoes) {
   Driver regexp = Make(u"(a)(b)?(\u00E9+)");
-  ScopedVariant collection;
-  ASSERT_EQ(regexp.Call(u"Execute", Args(Text(u"xa\u00E9\u00E9 ab\u00E9")), collection), S_OK);
-  IDispatch* const matches = collection.Get().pdispVal;
-  Driver matchesDriver(ComPtr<IDispatch>::Share(matches));
-  ComPtr<IDispatch> match =
-      ComPtr<IDispatch>::Share(matchesDriver.Get(u"Item", 0).Get().pdispVal);
-  ComPtr<IDispatch> groups =
-      ComPtr<IDispatch>::Share(Driver(match).Get(u"SubMatches").Get().pdispVal);
+  SampleMatch sample(regexp);
+  ASSERT_NE(sample.groups.Get(), nullptr);
+  IDispatch* const matches = sample.matches;
+  ComPtr<IDispatch>& match = sample.match;
+  ComPtr<IDispatch>& groups = sample.groups;
 
   struct ReadCase {
     int line;
@@ -290,9 +309,8 @@ TEST_F(RegExpTest, TheValueReaderAnswersAsInvokeDoes) {
         c.object->Invoke(c.id, IID_NULL, LOCALE_USER_DEFAULT, DISPATCH_PROPERTYGET, &params,
                          invoked.Receive(), nullptr, nullptr);
 
-    void* found = nullptr;
-    ASSERT_EQ(c.object->QueryInterface(IID_IValueReader, &found), S_OK);
-    ComPtr<IValueReader> reader = ComPtr<IValueReader>::Adopt(static_cast<IValueReader*>(found));
+    ComPtr<IValueReader> reader = ReaderOf(c.object);
+    ASSERT_NE(reader.Get(), nullptr);
     const VARIANT* readArgument = c.argument ? &c.argument->Get() : nullptr;
     for (const bool lend : {false, true}) {
       ScopedVariant read;
@@ -318,12 +336,11 @@ TEST_F(RegExpTest, TheValueReaderAnswersAsInvokeDoes) {
   }
 
   // Lent texts come from the match set, which the groups keep alive on their own.
-  void* found = nullptr;
-  ASSERT_EQ(groups->QueryInterface(IID_IValueReader, &found), S_OK);
-  ComPtr<IValueReader> reader = ComPtr<IValueReader>::Adopt(static_cast<IValueReader*>(found));
+  ComPtr<IValueReader> reader = ReaderOf(groups.Get());
+  ASSERT_NE(reader.Get(), nullptr);
   groups.Reset();
   match.Reset();
-  collection.Clear();
+  sample.collection.Clear();
   const ScopedVariant index = Integer(2);
   VARIANT result;
   LentText lent;
@@ -336,14 +353,11 @@ TEST_F(RegExpTest, TheValueReaderAnswersAsInvokeDoes) {
 // at the first index refused, and lend nothing where a single read lends nothing.
 TEST_F(RegExpTest, ReadingTextsAtOnceAnswersAsReadingEachIndex) {
   Driver regexp = Make(u"(a)(b)?(\u00E9+)");
-  ScopedVariant collection;
-  ASSERT_EQ(regexp.Call(u"Execute", Args(Text(u"xa\u00E9\u00E9 ab\u00E9")), collection), S_OK);
-  IDispatch* const matches = collection.Get().pdispVal;
-  Driver matchesDriver(ComPtr<IDispatch>::Share(matches));
-  ComPtr<IDispatch> match =
-      ComPtr<IDispatch>::Share(matchesDriver.Get(u"Item", 0).Get().pdispVal);
-  ComPtr<IDispatch> groups =
-      ComPtr<IDispatch>::Share(Driver(match).Get(u"SubMatches").Get().pdispVal);
+  SampleMatch sample(regexp);
+  ASSERT_NE(sample.groups.Get(), nullptr);
+  IDispatch* const matches = sample.matches;
+  ComPtr<IDispatch>& match = sample.match;
+  ComPtr<IDispatch>& groups = sample.groups;
   struct TextsCase {
     int line;
     IDispatch* object;
@@ -357,9 +371,8 @@ TEST_F(RegExpTest, ReadingTextsAtOnceAnswersAsReadingEachIndex) {
       {__LINE__, match.Get(), DISPID_VALUE},   // Value takes no index
   };
   for (const TextsCase& c : cases) {
-    void* found = nullptr;
-    ASSERT_EQ(c.object->QueryInterface(IID_IValueReader, &found), S_OK);
-    ComPtr<IValueReader> reader = ComPtr<IValueReader>::Adopt(static_cast<IValueReader*>(found));
+    ComPtr<IValueReader> reader = ReaderOf(c.object);
+    ASSERT_NE(reader.Get(), nullptr);
     for (const std::size_t room : {std::size_t{0}, std::size_t{2}, std::size_t{8}}) {
       SCOPED_TRACE(::testing::Message() << "case at line " << c.line << ", room " << room);
       std::vector<LentText> texts(room, LentText{u"stale", true});
