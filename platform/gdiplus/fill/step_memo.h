@@ -1,6 +1,9 @@
 #pragma once
 // FillStep, remembered: pixels on the same course meet the same colours again and again, and
 // a step through a translucent ARGB pixel premultiplies it and divides by alpha on the way back.
+#include <algorithm>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -12,8 +15,12 @@ namespace vantrel::platform::gdiplus {
 
 class StepMemo {
  public:
-  explicit StepMemo(StoredFormat format)
-      : format_(format),
+  // Room for the steps of a batch of `fills` fills.
+  explicit StepMemo(StoredFormat format, std::size_t fills = kStepMemoEntries)
+      : mask_(std::bit_ceil(std::clamp(fills * kStepMemoEntriesPerFill, kMinStepMemoEntries,
+                                       kStepMemoEntries)) -
+              1),
+        format_(format),
         remembers_(format == StoredFormat::Argb32),
         opaque_(format == StoredFormat::Rgb32 || format == StoredFormat::Rgb24 ? 0xFF000000u : 0),
         kept_(format == StoredFormat::Rgb24 ? 0x00FFFFFFu : 0xFFFFFFFFu) {}
@@ -28,7 +35,7 @@ class StepMemo {
     }
     const std::uint64_t key = std::uint64_t{raw} << 32 | colour;
     const std::size_t index =
-        (Mix(key) + static_cast<std::uint64_t>(coverage)) & (kStepMemoEntries - 1);
+        (Mix(key) + static_cast<std::uint64_t>(coverage)) & mask_;
     if (entries_.empty()) return Remember(index, key, coverage);
     const Entry& entry = entries_[index];
     if (entry.key == key && entry.coverage == coverage) return entry.result;
@@ -44,13 +51,14 @@ class StepMemo {
 
   // Made on first need: many batches never come here, and a fresh table costs page faults.
   [[gnu::noinline]] std::uint32_t Remember(std::size_t index, std::uint64_t key, int coverage) {
-    if (entries_.empty()) entries_.resize(kStepMemoEntries);
+    if (entries_.empty()) entries_.resize(mask_ + 1);
     const auto raw = static_cast<std::uint32_t>(key >> 32);
     const auto colour = static_cast<Premultiplied>(key);
     entries_[index] = {key, coverage, FillStep(raw, colour, coverage, format_)};
     return entries_[index].result;
   }
 
+  std::size_t mask_;  // entries - 1
   StoredFormat format_;
   bool remembers_;
   std::uint32_t opaque_;  // the alpha a format without one reads as

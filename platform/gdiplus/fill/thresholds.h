@@ -73,8 +73,11 @@ inline constexpr std::uint32_t kMergeEvery = 4;
 // and made again, so many colours under slowly settling fills cannot take unbounded memory.
 inline constexpr std::size_t kMaxChainValues = std::size_t{1} << 20;
 // Entries of the step memo: enough for the colours a large symbol's edges pass through
-// (measured).
+// (measured). A batch of few fills meets few colours: it takes kStepMemoEntriesPerFill a fill,
+// at least kMinStepMemoEntries, so a small picture's process faults in fewer fresh pages.
 inline constexpr std::size_t kStepMemoEntries = 16384;
+inline constexpr std::size_t kMinStepMemoEntries = 1024;
+inline constexpr std::size_t kStepMemoEntriesPerFill = 8;
 // Entries of the class resolver's cache of recent moves.
 inline constexpr std::size_t kMoveCacheEntries = 1024;
 

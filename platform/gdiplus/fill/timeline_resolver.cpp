@@ -115,7 +115,7 @@ Resolver::Resolver(const PixelView& pixels, const Box& box, const Plan& plan, in
       firstRow_(box.top + stripe),
       rowCount_(firstRow_ > box.bottom ? 0 : (box.bottom - firstRow_) / stripes + 1),
       end_(static_cast<std::uint32_t>(plan.Fills().size())),
-      steps_(pixels.format),
+      steps_(pixels.format, plan.Fills().size()),
       allowed_(budget) {}
 
 void Resolver::Resolve() {
