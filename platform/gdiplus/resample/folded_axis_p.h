@@ -24,6 +24,13 @@ struct FoldedAxis {
   int widest = 0;
 };
 
+// Two 16-bit weights in one 32-bit lane, as pmaddwd pairs them: `first` in the low half.
+inline std::int32_t PairOf(std::int32_t first, std::int32_t second) {
+  return static_cast<std::int32_t>(static_cast<std::uint16_t>(first) |
+                                   static_cast<std::uint32_t>(static_cast<std::uint16_t>(second))
+                                       << 16);
+}
+
 // Positions scale * d + offset for d in [from, from + n), on an axis of `size` pixels.
 inline FoldedAxis Fold(const AxisWeights& weights, double scale, double offset, int from, int n,
                        int size) {

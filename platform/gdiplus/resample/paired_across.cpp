@@ -12,13 +12,8 @@ namespace {
 
 #define VANTREL_WIDE __attribute__((target("avx2")))
 
-std::int32_t PairOf(std::int32_t first, std::int32_t second) {
-  return static_cast<std::int32_t>(static_cast<std::uint16_t>(first) |
-                                   static_cast<std::uint32_t>(static_cast<std::uint16_t>(second))
-                                       << 16);
-}
-
-// Kept sums of one column: acc's two halves added, rounded and shifted.
+// One column's sums, four taps a vector: each 128-bit half holds part of the four channels'
+// sums, which TwoSums adds together.
 VANTREL_WIDE inline __m256i ColumnAccumulator(const std::int16_t* entries, const __m256i* weights,
                                               int vectors) {
   __m256i sum = _mm256_madd_epi16(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(entries)),

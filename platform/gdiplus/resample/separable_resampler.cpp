@@ -35,12 +35,6 @@ struct PairVector {
   __m128i value;
 };
 
-std::int32_t PairOf(std::int32_t first, std::int32_t second) {
-  return static_cast<std::int32_t>(static_cast<std::uint16_t>(first) |
-                                   static_cast<std::uint32_t>(static_cast<std::uint16_t>(second))
-                                       << 16);
-}
-
 // Holds every colour channel at or below its pixel's alpha.
 __m128i HoldBelowAlpha(__m128i colours) {
   __m128i alpha = _mm_srli_epi32(colours, 24);

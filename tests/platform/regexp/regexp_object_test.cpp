@@ -355,20 +355,17 @@ TEST_F(RegExpTest, ReadingTextsAtOnceAnswersAsReadingEachIndex) {
   Driver regexp = Make(u"(a)(b)?(\u00E9+)");
   SampleMatch sample(regexp);
   ASSERT_NE(sample.groups.Get(), nullptr);
-  IDispatch* const matches = sample.matches;
-  ComPtr<IDispatch>& match = sample.match;
-  ComPtr<IDispatch>& groups = sample.groups;
   struct TextsCase {
     int line;
     IDispatch* object;
     DISPID id;
   };
   const TextsCase cases[] = {
-      {__LINE__, groups.Get(), DISPID_VALUE},  // Item: texts, one group without any
-      {__LINE__, groups.Get(), 1},             // Count takes no index
-      {__LINE__, groups.Get(), 4242},
-      {__LINE__, matches, DISPID_VALUE},       // Item: objects, no texts
-      {__LINE__, match.Get(), DISPID_VALUE},   // Value takes no index
+      {__LINE__, sample.groups.Get(), DISPID_VALUE},  // Item: texts, one group without any
+      {__LINE__, sample.groups.Get(), 1},             // Count takes no index
+      {__LINE__, sample.groups.Get(), 4242},
+      {__LINE__, sample.matches, DISPID_VALUE},       // Item: objects, no texts
+      {__LINE__, sample.match.Get(), DISPID_VALUE},   // Value takes no index
   };
   for (const TextsCase& c : cases) {
     ComPtr<IValueReader> reader = ReaderOf(c.object);
