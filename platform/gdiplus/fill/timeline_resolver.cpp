@@ -109,6 +109,7 @@ bool Plan::Suits() const {
 Resolver::Resolver(const PixelView& pixels, const Box& box, const Plan& plan, int stripe,
                    int stripes, StepBudget budget)
     : pixels_(pixels),
+      alphaFormat_(pixels.format == StoredFormat::Argb32 || pixels.format == StoredFormat::Pargb32),
       box_(box),
       plan_(plan),
       stripes_(stripes),
@@ -382,27 +383,49 @@ void Resolver::ResolveRowByColumns(int r, std::span<const std::uint32_t> list,
 
 std::uint32_t Resolver::ResolvePixel(std::span<const Event> events, std::uint32_t raw) {
   std::array<SampleMask, kSlots> masks{};
-  std::uint32_t codes = 0, time = 0;
-  for (std::size_t i = 0; i < events.size();) {
-    const std::uint32_t at = events[i].time;
-    raw = Advance(raw, codes, time, at);
+  std::uint32_t codes = 0;
+  const auto join = [&](std::size_t& i) {
     // Rectangles joining at one fill all join the path that fill paints.
-    const std::uint32_t s = events[i].slot;
+    const std::uint32_t at = events[i].time, s = events[i].slot;
     const bool winding = plan_.Slots()[s].fillMode == FillModeWinding;
     for (; i < events.size() && events[i].time == at; ++i) {
       masks[s] = winding ? masks[s] | events[i].mask : masks[s] ^ events[i].mask;
     }
     const CoverageCode code = CodeOf(masks[s]) & plan_.Slots()[s].codeMask;
     codes = (codes & ~(0xFFu << (8 * s))) | std::uint32_t{code} << (8 * s);
-    time = at;
+  };
+  // Where the last stretch alone decides the colour (a reset in it, or an ending for every
+  // colour), the stretches before it are not stepped through.
+  for (std::size_t i = 0; i < events.size();) join(i);
+  const std::uint32_t last = events.back().time;
+  if (codes != 0) {
+    std::uint32_t colour = 0, from = last;
+    // Only a code with bit 4 (a grid count of 16) or 5 (the centre) can read as full coverage.
+    if ((codes & 0x30303030u) != 0 && SkipToLastReset(colour, codes, from, end_)) {
+      return Finish(colour, codes, from);
+    }
+    // One slot's fills alone take a pixel along a chain, where colours need not meet.
+    const bool alone = (codes >> (8 * (std::countr_zero(codes) / 8))) <= 0xFF;
+    if (!alone && EndsWhatever(ComboFor(codes), last, colour)) return colour;
   }
-  // A cell's inside ends under fills that each leave their colour whatever was there. Only a
-  // code with bit 4 (a grid count of 16) or 5 (the centre) can read as full coverage.
-  if ((codes & 0x30303030u) != 0) SkipToLastReset(raw, codes, time, end_);
-  if (codes == 0 || time >= end_ || AdvanceAlone(raw, codes, time, end_)) return raw;
+  masks = {};
+  codes = 0;
+  std::uint32_t time = 0;
+  for (std::size_t i = 0; i < events.size();) {
+    raw = Advance(raw, codes, time, events[i].time);
+    time = events[i].time;
+    join(i);
+  }
+  return Finish(raw, codes, time);
+}
+
+// The colour at the batch's end of a pixel with colour `raw` before fill `from`, its codes
+// staying from there on; a reset there is already skipped to.
+std::uint32_t Resolver::Finish(std::uint32_t raw, std::uint32_t codes, std::uint32_t from) {
+  if (codes == 0 || from >= end_ || AdvanceAlone(raw, codes, from, end_)) return raw;
   Combo& combo = ComboFor(codes);
-  if (Ends(combo, time, raw)) return raw;
-  return FollowCourses(combo, raw, time, end_);
+  if (Ends(combo, from, raw)) return raw;
+  return FollowCourses(combo, raw, from, end_);
 }
 
 inline std::uint32_t Resolver::Apply(const Combo& combo, std::uint32_t time,
@@ -463,15 +486,23 @@ std::uint32_t Resolver::FollowCourses(Combo& combo, std::uint32_t raw, std::uint
 // Where that holds: the colour at the batch's end of a pixel whose last stretch takes the
 // combo from fill `from`, with colour `raw` there.
 bool Resolver::Ends(Combo& combo, std::uint32_t from, std::uint32_t& raw) {
-  const bool opaque = pixels_.format == StoredFormat::Rgb32 ||
-                      pixels_.format == StoredFormat::Rgb24 || raw >> 24 == 0xFF;
+  if (EndsWhatever(combo, from, raw)) return true;
+  const bool opaque = !alphaFormat_ || raw >> 24 == 0xFF;
   const Ending& ending = opaque ? combo.opaque : combo.translucent;
+  if (!ending.known || from > ending.from) return false;
+  raw = ending.colour;
+  return true;
+}
+
+// Ends for every colour: bounds with alpha 0 and 255 meet too (where no fill keeps a pixel
+// translucent), or every pixel is opaque.
+bool Resolver::EndsWhatever(Combo& combo, std::uint32_t from, std::uint32_t& raw) {
+  const Ending& ending = alphaFormat_ ? combo.any : combo.opaque;
   if (!ending.known) {
     ++combo.arrivals;
     Bound(combo);
-    if (!ending.known) return false;
   }
-  if (from > ending.from) return false;
+  if (!ending.known || from > ending.from) return false;
   raw = ending.colour;
   return true;
 }
@@ -480,12 +511,10 @@ bool Resolver::Ends(Combo& combo, std::uint32_t from, std::uint32_t& raw) {
 // pay for, kBoundStepsPerPixel a pixel: a combo few pixels end under costs few steps.
 void Resolver::Bound(Combo& combo) {
   constexpr std::uint32_t kDone = 0xFFFFFFFFu;
-  const bool alpha =
-      pixels_.format == StoredFormat::Argb32 || pixels_.format == StoredFormat::Pargb32;
   if (combo.boundSteps == kDone) return;
   if (combo.boundSteps == 0) {
     combo.boundSteps = std::max<std::uint32_t>(allowed_.boundSteps, 1);
-    combo.translucentKept = alpha && KeepsTranslucent(combo);
+    combo.translucentKept = alphaFormat_ && KeepsTranslucent(combo);
   }
   const std::uint64_t paid = std::max<std::uint64_t>(
       allowed_.boundSteps, std::uint64_t{kBoundStepsPerPixel} * combo.arrivals);
@@ -498,7 +527,11 @@ void Resolver::Bound(Combo& combo) {
     if (combo.translucentKept && !combo.translucent.known) {
       combo.translucent = EndingFrom(combo, from, 0, 0xFEFFFFFFu, true);
     }
-    const bool all = combo.opaque.known && (combo.translucent.known || !combo.translucentKept);
+    // Alphas 0 and 255 meet only where every translucent pixel turns opaque.
+    const bool any = alphaFormat_ && !combo.translucentKept;
+    if (any && !combo.any.known) combo.any = EndingFrom(combo, from, 0, 0xFFFFFFFFu, true);
+    const bool all = combo.opaque.known &&
+                     (combo.translucentKept ? combo.translucent.known : combo.any.known || !any);
     if (all || from == 0 || steps >= kMaxBoundSteps) {
       combo.boundSteps = kDone;
       return;

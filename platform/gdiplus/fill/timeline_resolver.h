@@ -148,6 +148,9 @@ class Resolver {
     bool translucentKept = false;
     Ending opaque;
     Ending translucent;
+    // Every pixel's, whatever its alpha: in formats with alpha, where no fill keeps a pixel
+    // translucent (else `opaque` serves).
+    Ending any;
   };
   struct ChainKey {
     std::uint64_t colours = 0;  // the start colour and the fill's
@@ -174,11 +177,13 @@ class Resolver {
   void ResolveRowByColumns(int r, std::span<const std::uint32_t> list, std::uint32_t* out);
   std::size_t Covered(std::span<const std::uint32_t> list) const;
   std::uint32_t ResolvePixel(std::span<const Event> events, std::uint32_t raw);
+  std::uint32_t Finish(std::uint32_t raw, std::uint32_t codes, std::uint32_t from);
   std::uint32_t Advance(std::uint32_t raw, std::uint32_t codes, std::uint32_t from,
                         std::uint32_t to);
   std::uint32_t FollowCourses(Combo& combo, std::uint32_t raw, std::uint32_t from,
                               std::uint32_t to);
   bool Ends(Combo& combo, std::uint32_t from, std::uint32_t& raw);
+  bool EndsWhatever(Combo& combo, std::uint32_t from, std::uint32_t& raw);
   void Bound(Combo& combo);
   bool KeepsTranslucent(const Combo& combo) const;
   Ending EndingFrom(const Combo& combo, std::uint32_t from, std::uint32_t low, std::uint32_t high,
@@ -193,6 +198,7 @@ class Resolver {
   void Spend(std::size_t steps);
 
   const PixelView& pixels_;
+  bool alphaFormat_;
   Box box_;
   const Plan& plan_;
   int stripes_;
