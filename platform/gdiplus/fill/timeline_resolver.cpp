@@ -54,20 +54,11 @@ Plan::Plan(std::span<const FillRequest> batch) {
     slot.fillsBefore.assign(batch.size() + 1, 0);
     for (const std::uint32_t time : slot.times) ++slot.fillsBefore[time + 1];
     for (std::size_t t = 0; t < batch.size(); ++t) slot.fillsBefore[t + 1] += slot.fillsBefore[t];
-    for (int smoothed = 0; smoothed < 2; ++smoothed) {
-      std::vector<std::uint32_t>& upTo = slot.opaqueUpTo[smoothed];
-      upTo.resize(slot.times.size() + 1);
-      upTo[0] = 0;
-      for (std::size_t j = 0; j < slot.times.size(); ++j) {
-        const Fill& fill = fills_[slot.times[j]];
-        const bool reset = fill.colour >> 24 == 0xFF && fill.antiAlias == (smoothed == 1);
-        upTo[j + 1] = reset ? static_cast<std::uint32_t>(j + 1) : upTo[j];
-      }
-    }
     for (const std::uint32_t time : slot.times) {
       const Fill& fill = fills_[time];
-      std::uint32_t& most = slot.mostAlpha[fill.antiAlias ? 1 : 0];
-      most = std::max(most, fill.colour >> 24);
+      const int smoothed = fill.antiAlias ? 1 : 0;
+      if (fill.colour >> 24 == 0xFF) slot.lastOpaque[smoothed] = time + 1;
+      slot.mostAlpha[smoothed] = std::max(slot.mostAlpha[smoothed], fill.colour >> 24);
     }
   }
 }
@@ -134,11 +125,11 @@ void Resolver::Resolve() {
                         ? rowResult_[r - 1]
                         : computed++;
   }
-  results_.resize(computed * width);
+  results_ = std::make_unique_for_overwrite<std::uint32_t[]>(computed * width);
   for (int r = 0; r < rowCount_; ++r) {
     const std::uint32_t row = rowResult_[r];
     if (row == kUntouched || (r > 0 && rowResult_[r - 1] == row)) continue;
-    ResolveRow(r, results_.data() + row * width);
+    ResolveRow(r, results_.get() + row * width);
   }
 }
 
@@ -147,7 +138,7 @@ void Resolver::Write() const {
   for (int r = 0; r < rowCount_; ++r) {
     if (rowResult_[r] == kUntouched) continue;
     const int y = RowY(r);
-    const std::uint32_t* row = results_.data() + rowResult_[r] * width;
+    const std::uint32_t* row = results_.get() + rowResult_[r] * width;
     if (BytesPerPixel(pixels_.format) == 4) {
       std::memcpy(pixels_.At(box_.left, y), row, width * 4);
       continue;
@@ -232,26 +223,27 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
   const auto width = static_cast<std::size_t>(box_.Width());
   const std::vector<Plan::Entry>& entries = plan_.Entries();
   Spend(covered);
-  // Whole words of flags, so that runs of columns starting no segment are skipped at once.
-  segmentStarts_.assign((width + 8) / 8 * 8, 0);
+  // A bit for each column (and one past the last) that starts a segment.
+  segmentStarts_.assign(width / 64 + 1, 0);
+  const auto mark = [&](std::size_t i) { segmentStarts_[i / 64] |= std::uint64_t{1} << (i % 64); };
   for (const std::uint32_t id : list) {
     const AxisSpan& columns = entries[id].span.columns;
     const auto first = static_cast<std::size_t>(columns.first - left),
                last = static_cast<std::size_t>(columns.last - left);
-    segmentStarts_[first] = segmentStarts_[first + 1] = 1;
-    segmentStarts_[last] = segmentStarts_[last + 1] = 1;
+    mark(first);
+    mark(first + 1);
+    mark(last);
+    mark(last + 1);
   }
-  segmentStarts_[0] = 1;
+  mark(0);
   // firstColumns[k]: segment k's first column; segmentOf[i]: the segment starting at column i.
   // Entries are looked up only at their first and last columns, which start segments.
   segmentOf_.resize(width);
   firstColumns_.clear();
-  for (std::size_t word = 0; word < width; word += 8) {
-    std::uint64_t flags;
-    std::memcpy(&flags, segmentStarts_.data() + word, 8);
-    if (flags == 0) continue;
-    for (std::size_t i = word; i < std::min(word + 8, width); ++i) {
-      if (segmentStarts_[i] == 0) continue;
+  for (std::size_t word = 0; word < segmentStarts_.size(); ++word) {
+    for (std::uint64_t bits = segmentStarts_[word]; bits != 0; bits &= bits - 1) {
+      const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      if (i >= width) break;
       segmentOf_[i] = static_cast<std::uint32_t>(firstColumns_.size());
       firstColumns_.push_back(static_cast<std::uint32_t>(i));
     }
@@ -399,14 +391,21 @@ std::uint32_t Resolver::ResolvePixel(std::span<const Event> events, std::uint32_
   for (std::size_t i = 0; i < events.size();) join(i);
   const std::uint32_t last = events.back().time;
   if (codes != 0) {
-    std::uint32_t colour = 0, from = last;
+    Combo& combo = ComboFor(codes);
     // Only a code with bit 4 (a grid count of 16) or 5 (the centre) can read as full coverage.
-    if ((codes & 0x30303030u) != 0 && SkipToLastReset(colour, codes, from, end_)) {
-      return Finish(colour, codes, from);
+    if ((codes & 0x30303030u) != 0) {
+      Ending& after = combo.afterReset;
+      if (!after.known) {
+        std::uint32_t colour = 0, from = 0;
+        after = {true, 0, 0};
+        if (SkipToLastReset(colour, codes, from)) after = {true, from, Finish(colour, codes, from)};
+      }
+      if (after.from > last) return after.colour;
     }
     // One slot's fills alone take a pixel along a chain, where colours need not meet.
     const bool alone = (codes >> (8 * (std::countr_zero(codes) / 8))) <= 0xFF;
-    if (!alone && EndsWhatever(ComboFor(codes), last, colour)) return colour;
+    std::uint32_t colour = 0;
+    if (!alone && EndsWhatever(combo, last, colour)) return colour;
   }
   masks = {};
   codes = 0;
@@ -581,24 +580,22 @@ Resolver::Ending Resolver::EndingFrom(const Combo& combo, std::uint32_t from, st
 }
 
 // An opaque colour at full coverage leaves the same colour whatever was there (CompositeOver):
-// only the fills after the last such one in [from, to) matter. Moves raw and from past it, if
+// only the fills after the last such one from `from` on matter. Moves raw and from past it, if
 // there is one.
-bool Resolver::SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uint32_t& from,
-                               std::uint32_t to) const {
+bool Resolver::SkipToLastReset(std::uint32_t& raw, std::uint32_t codes,
+                               std::uint32_t& from) const {
   std::uint32_t last = 0;  // 1 + the time of the last reset, or 0
   for (std::uint32_t rest = codes; rest != 0;) {
     const int s = std::countr_zero(rest) / 8;
     const auto code = static_cast<CoverageCode>(codes >> (8 * s));
     rest &= ~(0xFFu << (8 * s));
-    const bool full[2] = {CoverageFromCode(code, false) == kFullCoverage,
-                          CoverageFromCode(code, true) == kFullCoverage};
-    if (!full[0] && !full[1]) continue;
     const Plan::Slot& slot = plan_.Slots()[s];
-    const std::uint32_t first = slot.fillsBefore[from], end = slot.fillsBefore[to];
     for (int smoothed = 0; smoothed < 2; ++smoothed) {
-      if (!full[smoothed] || first == end) continue;
-      const std::uint32_t upTo = slot.opaqueUpTo[smoothed][end];
-      if (upTo > first) last = std::max(last, slot.times[upTo - 1] + 1);
+      const std::uint32_t reset = slot.lastOpaque[smoothed];
+      if (reset > from && reset > last &&
+          CoverageFromCode(code, smoothed == 1) == kFullCoverage) {
+        last = reset;
+      }
     }
   }
   if (last == 0) return false;

@@ -19,6 +19,7 @@
 // and fills gives up (OverBudget), untouched, for the class resolver to do it.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -49,9 +50,9 @@ class Plan {
     std::vector<std::uint32_t> times;
     std::vector<std::uint32_t> streaks;
     std::vector<std::uint32_t> fillsBefore;  // by time, to the batch's end
-    // By smoothing (aliased, smoothed): of the slot's first j fills, 1 + the index of the last
-    // one with an opaque colour, or 0. Such a fill at full coverage is a reset.
-    std::vector<std::uint32_t> opaqueUpTo[2];
+    // By smoothing (aliased, smoothed): 1 + the time of the slot's last fill with an opaque
+    // colour, or 0. Such a fill at full coverage is a reset.
+    std::uint32_t lastOpaque[2] = {0, 0};
     // By smoothing: the highest alpha among the slot's fills.
     std::uint32_t mostAlpha[2] = {0, 0};
   };
@@ -151,6 +152,9 @@ class Resolver {
     // Every pixel's, whatever its alpha: in formats with alpha, where no fill keeps a pixel
     // translucent (else `opaque` serves).
     Ending any;
+    // After the combo's last reset (1 + its time in `from`, 0 for none): what every pixel
+    // whose last stretch holds that reset ends as.
+    Ending afterReset;
   };
   struct ChainKey {
     std::uint64_t colours = 0;  // the start colour and the fill's
@@ -188,8 +192,7 @@ class Resolver {
   bool KeepsTranslucent(const Combo& combo) const;
   Ending EndingFrom(const Combo& combo, std::uint32_t from, std::uint32_t low, std::uint32_t high,
                     bool alphaFirst);
-  bool SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uint32_t& from,
-                       std::uint32_t to) const;
+  bool SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uint32_t& from) const;
   bool AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from,
                     std::uint32_t to);
   Combo& ComboFor(std::uint32_t codes);
@@ -209,9 +212,9 @@ class Resolver {
   std::vector<std::uint32_t> rowStart_;
   std::vector<std::uint32_t> rowEntries_;
   std::vector<std::uint32_t> rowResult_;  // stripe row -> row of results_, or kUntouched
-  std::vector<std::uint32_t> results_;
+  std::unique_ptr<std::uint32_t[]> results_;  // left unset: every row is written whole
   // One row's segments, or columns, and their events (ResolveRow).
-  std::vector<std::uint8_t> segmentStarts_;
+  std::vector<std::uint64_t> segmentStarts_;
   std::vector<std::uint32_t> segmentOf_;
   std::vector<std::uint32_t> firstColumns_;
   std::vector<std::uint32_t> eventStart_;
