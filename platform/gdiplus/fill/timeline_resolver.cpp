@@ -268,17 +268,25 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
   eventStart_[segments] = offset;
   events_.resize(offset);
   eventEnd_.assign(eventStart_.begin(), eventStart_.end() - 1);
+  // Each segment's masks at the batch's end, slot by slot, as the events are placed.
+  const std::size_t slots = plan_.Slots().size();
+  segmentMasks_.assign(segments * slots, 0);
   for (const std::uint32_t id : list) {
     const Plan::Entry& entry = entries[id];
     const AxisBits rowBits = entry.span.rows.BitsAt(y);
     const AxisSpan& columns = entry.span.columns;
     const SampleMask inner = MaskAt(kAllAxisBits, rowBits);
+    const bool winding = plan_.Slots()[entry.slot].fillMode == FillModeWinding;
+    SampleMask* masks = segmentMasks_.data() + entry.slot;
     const std::uint32_t last = segmentOf[columns.last - left];
     for (std::uint32_t k = segmentOf[columns.first - left]; k <= last; ++k) {
       const int x = left + static_cast<int>(firstColumns[k]);
       const SampleMask mask =
           (x == columns.first || x == columns.last) ? MaskAt(columns.BitsAt(x), rowBits) : inner;
-      if (mask != 0) events_[eventEnd_[k]++] = {entry.time, mask, entry.slot};
+      if (mask == 0) continue;
+      events_[eventEnd_[k]++] = {entry.time, mask, entry.slot};
+      SampleMask& final = masks[k * slots];
+      final = winding ? final | mask : final ^ mask;
     }
   }
   std::uint32_t previousRaw = 0;
@@ -286,6 +294,13 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
     const std::span<const Event> events(events_.data() + eventStart_[k],
                                         eventEnd_[k] - eventStart_[k]);
     const std::size_t first = firstColumns[k], end = firstColumns[k + 1];
+    std::uint32_t colour = 0;
+    if (!events.empty() &&
+        EndsRegardless(CodesOf(segmentMasks_.data() + k * slots), events.back().time, colour)) {
+      std::fill(out + first, out + end, colour);
+      previousRaw = pixels_.Read(left + static_cast<int>(end - 1), y);
+      continue;
+    }
     // The segment's first column repeats its left neighbour only where both meet the same
     // events; the others wherever their colours are the same.
     std::uint32_t raw = pixels_.Read(left + static_cast<int>(first), y);
@@ -294,18 +309,28 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
         std::equal(events.begin(), events.end(), events_.begin() + eventStart_[k - 1])) {
       out[first] = out[first - 1];
     } else {
-      out[first] = events.empty() ? raw : ResolvePixel(events, raw);
+      out[first] = events.empty() ? raw : ResolveHistory(events, raw);
     }
     for (std::size_t i = first + 1;;) {
       const std::size_t run = RunEnd(y, i, end, raw);
       std::fill(out + i, out + run, out[i - 1]);
       if (run == end) break;
       raw = pixels_.Read(left + static_cast<int>(run), y);
-      out[run] = events.empty() ? raw : ResolvePixel(events, raw);
+      out[run] = events.empty() ? raw : ResolveHistory(events, raw);
       i = run + 1;
     }
     previousRaw = raw;
   }
+}
+
+// The slots' coverage codes, given each slot's mask.
+std::uint32_t Resolver::CodesOf(const SampleMask* masks) const {
+  std::uint32_t codes = 0;
+  for (std::size_t s = 0; s < plan_.Slots().size(); ++s) {
+    codes |= std::uint32_t{static_cast<CoverageCode>(CodeOf(masks[s]) & plan_.Slots()[s].codeMask)}
+             << (8 * s);
+  }
+  return codes;
 }
 
 // The first of columns from..end - 1 of row y whose colour is not `raw`, or end.
@@ -375,45 +400,54 @@ void Resolver::ResolveRowByColumns(int r, std::span<const std::uint32_t> list,
 
 std::uint32_t Resolver::ResolvePixel(std::span<const Event> events, std::uint32_t raw) {
   std::array<SampleMask, kSlots> masks{};
-  std::uint32_t codes = 0;
-  const auto join = [&](std::size_t& i) {
-    // Rectangles joining at one fill all join the path that fill paints.
+  for (const Event& event : events) {
+    const bool winding = plan_.Slots()[event.slot].fillMode == FillModeWinding;
+    masks[event.slot] = winding ? masks[event.slot] | event.mask : masks[event.slot] ^ event.mask;
+  }
+  std::uint32_t colour = 0;
+  if (EndsRegardless(CodesOf(masks.data()), events.back().time, colour)) return colour;
+  return ResolveHistory(events, raw);
+}
+
+// Where the last stretch alone decides the colour (a reset in it, or an ending for every
+// colour), the stretches before it need not be stepped through: the colour at the batch's end
+// of every pixel whose codes end as `codes` at fill `last`.
+bool Resolver::EndsRegardless(std::uint32_t codes, std::uint32_t last, std::uint32_t& colour) {
+  if (codes == 0) return false;
+  Combo& combo = ComboFor(codes);
+  // Only a code with bit 4 (a grid count of 16) or 5 (the centre) can read as full coverage.
+  if ((codes & 0x30303030u) != 0) {
+    Ending& after = combo.afterReset;
+    if (!after.known) {
+      std::uint32_t reset = 0, from = 0;
+      after = {true, 0, 0};
+      if (SkipToLastReset(reset, codes, from)) after = {true, from, Finish(reset, codes, from)};
+    }
+    if (after.from > last) {
+      colour = after.colour;
+      return true;
+    }
+  }
+  // One slot's fills alone take a pixel along a chain, where colours need not meet.
+  const bool alone = (codes >> (8 * (std::countr_zero(codes) / 8))) <= 0xFF;
+  return !alone && EndsWhatever(combo, last, colour);
+}
+
+// The colour at the batch's end, step by step through the pixel's stretches.
+std::uint32_t Resolver::ResolveHistory(std::span<const Event> events, std::uint32_t raw) {
+  std::array<SampleMask, kSlots> masks{};
+  std::uint32_t codes = 0, time = 0;
+  for (std::size_t i = 0; i < events.size();) {
     const std::uint32_t at = events[i].time, s = events[i].slot;
+    raw = Advance(raw, codes, time, at);
+    time = at;
+    // Rectangles joining at one fill all join the path that fill paints.
     const bool winding = plan_.Slots()[s].fillMode == FillModeWinding;
     for (; i < events.size() && events[i].time == at; ++i) {
       masks[s] = winding ? masks[s] | events[i].mask : masks[s] ^ events[i].mask;
     }
     const CoverageCode code = CodeOf(masks[s]) & plan_.Slots()[s].codeMask;
     codes = (codes & ~(0xFFu << (8 * s))) | std::uint32_t{code} << (8 * s);
-  };
-  // Where the last stretch alone decides the colour (a reset in it, or an ending for every
-  // colour), the stretches before it are not stepped through.
-  for (std::size_t i = 0; i < events.size();) join(i);
-  const std::uint32_t last = events.back().time;
-  if (codes != 0) {
-    Combo& combo = ComboFor(codes);
-    // Only a code with bit 4 (a grid count of 16) or 5 (the centre) can read as full coverage.
-    if ((codes & 0x30303030u) != 0) {
-      Ending& after = combo.afterReset;
-      if (!after.known) {
-        std::uint32_t colour = 0, from = 0;
-        after = {true, 0, 0};
-        if (SkipToLastReset(colour, codes, from)) after = {true, from, Finish(colour, codes, from)};
-      }
-      if (after.from > last) return after.colour;
-    }
-    // One slot's fills alone take a pixel along a chain, where colours need not meet.
-    const bool alone = (codes >> (8 * (std::countr_zero(codes) / 8))) <= 0xFF;
-    std::uint32_t colour = 0;
-    if (!alone && EndsWhatever(combo, last, colour)) return colour;
-  }
-  masks = {};
-  codes = 0;
-  std::uint32_t time = 0;
-  for (std::size_t i = 0; i < events.size();) {
-    raw = Advance(raw, codes, time, events[i].time);
-    time = events[i].time;
-    join(i);
   }
   return Finish(raw, codes, time);
 }
@@ -644,7 +678,8 @@ std::size_t Resolver::ChainKeyHash::operator()(const ChainKey& key) const {
 }
 
 Resolver::Combo& Resolver::ComboFor(std::uint32_t codes) {
-  if (lastCombo_ != nullptr && codes == lastCodes_) return *lastCombo_;
+  RecentCombo& recent = recentCombos_[(codes * 0x9E3779B1u) >> 24];
+  if (recent.combo != nullptr && recent.codes == codes) return *recent.combo;
   const auto [found, made] = combos_.try_emplace(codes);
   if (made) {
     for (int s = 0; s < kSlots; ++s) {
@@ -653,8 +688,7 @@ Resolver::Combo& Resolver::ComboFor(std::uint32_t codes) {
       found->second.coverage[s][1] = static_cast<std::uint8_t>(CoverageFromCode(code, true));
     }
   }
-  lastCodes_ = codes;
-  lastCombo_ = &found->second;
+  recent = {codes, &found->second};  // the map's elements stay put as it grows
   return found->second;
 }
 

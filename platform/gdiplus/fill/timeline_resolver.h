@@ -17,6 +17,7 @@
 // Rows, and runs of pixels within a row's segments, that meet the same events from the same
 // colour are resolved once. A stripe whose steps pass a budget linear in its pixels, events
 // and fills gives up (OverBudget), untouched, for the class resolver to do it.
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -181,6 +182,9 @@ class Resolver {
   void ResolveRowByColumns(int r, std::span<const std::uint32_t> list, std::uint32_t* out);
   std::size_t Covered(std::span<const std::uint32_t> list) const;
   std::uint32_t ResolvePixel(std::span<const Event> events, std::uint32_t raw);
+  std::uint32_t CodesOf(const SampleMask* masks) const;
+  bool EndsRegardless(std::uint32_t codes, std::uint32_t last, std::uint32_t& colour);
+  std::uint32_t ResolveHistory(std::span<const Event> events, std::uint32_t raw);
   std::uint32_t Finish(std::uint32_t raw, std::uint32_t codes, std::uint32_t from);
   std::uint32_t Advance(std::uint32_t raw, std::uint32_t codes, std::uint32_t from,
                         std::uint32_t to);
@@ -220,9 +224,14 @@ class Resolver {
   std::vector<std::uint32_t> eventStart_;
   std::vector<std::uint32_t> eventEnd_;
   std::vector<Event> events_;
+  std::vector<SampleMask> segmentMasks_;  // by segment, then slot
   std::unordered_map<std::uint32_t, Combo> combos_;
-  std::uint32_t lastCodes_ = 0;
-  Combo* lastCombo_ = nullptr;
+  // Combos found lately, by a few bits of their codes: most segments meet one of a few.
+  struct RecentCombo {
+    std::uint32_t codes = 0;
+    Combo* combo = nullptr;
+  };
+  std::array<RecentCombo, 256> recentCombos_{};
   std::vector<Chain> chains_;
   ProbeTable<ChainKey, ChainKeyHash> chainOf_;
   std::size_t chainValues_ = 0;
