@@ -51,6 +51,10 @@ Plan::Plan(std::span<const FillRequest> batch) {
     }
   }
   for (Slot& slot : slots_) {
+    while (slot.lastStreakStart + 1 < slot.streaks.size() &&
+           slot.streaks[slot.lastStreakStart] != slot.streaks.back()) {
+      ++slot.lastStreakStart;
+    }
     slot.fillsBefore.assign(batch.size() + 1, 0);
     for (const std::uint32_t time : slot.times) ++slot.fillsBefore[time + 1];
     for (std::size_t t = 0; t < batch.size(); ++t) slot.fillsBefore[t + 1] += slot.fillsBefore[t];
@@ -108,7 +112,19 @@ Resolver::Resolver(const PixelView& pixels, const Box& box, const Plan& plan, in
       rowCount_(firstRow_ > box.bottom ? 0 : (box.bottom - firstRow_) / stripes + 1),
       end_(static_cast<std::uint32_t>(plan.Fills().size())),
       steps_(pixels.format, plan.Fills().size()),
-      allowed_(budget) {}
+      allowed_(budget) {
+  slotCount_ = plan.Slots().size();
+  for (std::size_t s = 0; s < slotCount_; ++s) codeMasks_[s] = plan.Slots()[s].codeMask;
+}
+
+// The slots' coverage codes, given each slot's mask.
+inline std::uint32_t Resolver::CodesOf(const SampleMask* masks) const {
+  std::uint32_t codes = 0;
+  for (std::size_t s = 0; s < slotCount_; ++s) {
+    codes |= std::uint32_t{static_cast<CoverageCode>(CodeOf(masks[s]) & codeMasks_[s])} << (8 * s);
+  }
+  return codes;
+}
 
 void Resolver::Resolve() {
   ListRows();
@@ -323,15 +339,6 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
   }
 }
 
-// The slots' coverage codes, given each slot's mask.
-std::uint32_t Resolver::CodesOf(const SampleMask* masks) const {
-  std::uint32_t codes = 0;
-  for (std::size_t s = 0; s < plan_.Slots().size(); ++s) {
-    codes |= std::uint32_t{static_cast<CoverageCode>(CodeOf(masks[s]) & plan_.Slots()[s].codeMask)}
-             << (8 * s);
-  }
-  return codes;
-}
 
 // The first of columns from..end - 1 of row y whose colour is not `raw`, or end.
 std::size_t Resolver::RunEnd(int y, std::size_t from, std::size_t end, std::uint32_t raw) const {
@@ -372,15 +379,24 @@ void Resolver::ResolveRowByColumns(int r, std::span<const std::uint32_t> list,
   Spend(offset);
   events_.resize(offset);
   eventEnd_.assign(eventStart_.begin(), eventStart_.end() - 1);
+  // Each column's masks at the batch's end, slot by slot, as the events are placed.
+  const std::size_t slots = plan_.Slots().size();
+  segmentMasks_.assign(width * slots, 0);
   for (const std::uint32_t id : list) {
     const Plan::Entry& entry = entries[id];
     const AxisBits rowBits = entry.span.rows.BitsAt(y);
     const AxisSpan& columns = entry.span.columns;
     const SampleMask inner = MaskAt(kAllAxisBits, rowBits);
+    const bool winding = plan_.Slots()[entry.slot].fillMode == FillModeWinding;
+    SampleMask* masks = segmentMasks_.data() + entry.slot;
     for (int x = columns.first; x <= columns.last; ++x) {
       const SampleMask mask =
           (x == columns.first || x == columns.last) ? MaskAt(columns.BitsAt(x), rowBits) : inner;
-      if (mask != 0) events_[eventEnd_[x - left]++] = {entry.time, mask, entry.slot};
+      if (mask == 0) continue;
+      const auto i = static_cast<std::size_t>(x - left);
+      events_[eventEnd_[i]++] = {entry.time, mask, entry.slot};
+      SampleMask& final = masks[i * slots];
+      final = winding ? final | mask : final ^ mask;
     }
   }
   std::uint32_t previousRaw = 0;
@@ -388,11 +404,18 @@ void Resolver::ResolveRowByColumns(int r, std::span<const std::uint32_t> list,
     const std::uint32_t raw = pixels_.Read(left + static_cast<int>(i), y);
     const std::span<const Event> events(events_.data() + eventStart_[i],
                                         eventEnd_[i] - eventStart_[i]);
-    if (i > 0 && raw == previousRaw && eventEnd_[i - 1] - eventStart_[i - 1] == events.size() &&
-        std::equal(events.begin(), events.end(), events_.begin() + eventStart_[i - 1])) {
+    std::uint32_t colour = 0;
+    if (events.empty()) {
+      out[i] = raw;
+    } else if (EndsRegardless(CodesOf(segmentMasks_.data() + i * slots), events.back().time,
+                              colour)) {
+      out[i] = colour;
+    } else if (i > 0 && raw == previousRaw &&
+               eventEnd_[i - 1] - eventStart_[i - 1] == events.size() &&
+               std::equal(events.begin(), events.end(), events_.begin() + eventStart_[i - 1])) {
       out[i] = out[i - 1];
     } else {
-      out[i] = events.empty() ? raw : ResolvePixel(events, raw);
+      out[i] = ResolveHistory(events, raw);
     }
     previousRaw = raw;
   }
@@ -455,7 +478,7 @@ std::uint32_t Resolver::ResolveHistory(std::span<const Event> events, std::uint3
 // The colour at the batch's end of a pixel with colour `raw` before fill `from`, its codes
 // staying from there on; a reset there is already skipped to.
 std::uint32_t Resolver::Finish(std::uint32_t raw, std::uint32_t codes, std::uint32_t from) {
-  if (codes == 0 || from >= end_ || AdvanceAlone(raw, codes, from, end_)) return raw;
+  if (codes == 0 || from >= end_ || FinishAlone(raw, codes, from)) return raw;
   Combo& combo = ComboFor(codes);
   if (Ends(combo, from, raw)) return raw;
   return FollowCourses(combo, raw, from, end_);
@@ -641,8 +664,32 @@ bool Resolver::SkipToLastReset(std::uint32_t& raw, std::uint32_t codes,
 
 // Advance for a pixel that one slot alone covers, where that slot's fills in between are all
 // alike: the colour is the n-th of a chain. Answers false when that does not hold.
+// AdvanceAlone to the batch's end, remembering per combo where one start colour settles: the
+// pixels one slot alone covers at the end mostly start from one colour (the bitmap's) and
+// take enough of its fills to settle.
+bool Resolver::FinishAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from) {
+  const int s = std::countr_zero(codes) / 8;
+  if ((codes >> (8 * s)) > 0xFF) return false;  // another slot covers it too
+  Combo::Settled& settled = ComboFor(codes).settled;
+  const Plan::Slot& slot = plan_.Slots()[s];
+  const std::uint32_t first = slot.fillsBefore[from];
+  if (settled.known && settled.start == raw && first >= settled.earliest &&
+      first <= settled.latest) {
+    raw = settled.colour;
+    return true;
+  }
+  const std::uint32_t start = raw;
+  std::uint32_t settledAfter = kNone;
+  if (!AdvanceAlone(raw, codes, from, end_, &settledAfter)) return false;
+  const auto fills = static_cast<std::uint32_t>(slot.times.size());
+  if (settledAfter != kNone && first >= slot.lastStreakStart) {
+    settled = {true, start, slot.lastStreakStart, fills - settledAfter, raw};
+  }
+  return true;
+}
+
 bool Resolver::AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from,
-                            std::uint32_t to) {
+                            std::uint32_t to, std::uint32_t* settledAfter) {
   const int s = std::countr_zero(codes) / 8;
   if ((codes >> (8 * s)) > 0xFF) return false;  // another slot covers it too
   const Plan::Slot& slot = plan_.Slots()[s];
@@ -666,10 +713,15 @@ bool Resolver::AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32
     chainOf_.Put(key, id);
   }
   const std::size_t made = chainValues_;
-  raw = chains_[id].After(
+  Chain& chain = chains_[id];
+  raw = chain.After(
       raw, last - first,
       [&](std::uint32_t from) { return steps_.Step(from, fill.colour, coverage); }, chainValues_);
   Spend(chainValues_ - made);
+  // Settled within the stretch: as many of the fills or more give the same colour.
+  if (settledAfter != nullptr && chain.settled && chain.values.size() - 1 <= last - first) {
+    *settledAfter = static_cast<std::uint32_t>(chain.values.size() - 1);
+  }
   return true;
 }
 

@@ -51,6 +51,7 @@ class Plan {
     std::vector<std::uint32_t> times;
     std::vector<std::uint32_t> streaks;
     std::vector<std::uint32_t> fillsBefore;  // by time, to the batch's end
+    std::uint32_t lastStreakStart = 0;  // of the slot's fills, the first of the last streak
     // By smoothing (aliased, smoothed): 1 + the time of the slot's last fill with an opaque
     // colour, or 0. Such a fill at full coverage is a reset.
     std::uint32_t lastOpaque[2] = {0, 0};
@@ -156,6 +157,15 @@ class Resolver {
     // After the combo's last reset (1 + its time in `from`, 0 for none): what every pixel
     // whose last stretch holds that reset ends as.
     Ending afterReset;
+    // Where one slot alone covers the combo: the colour its chain from `start` settles at, for
+    // a last stretch from the slot's fill `earliest` to `latest` (by index), in its last streak.
+    struct Settled {
+      bool known = false;
+      std::uint32_t start = 0;
+      std::uint32_t earliest = 0;
+      std::uint32_t latest = 0;
+      std::uint32_t colour = 0;
+    } settled;
   };
   struct ChainKey {
     std::uint64_t colours = 0;  // the start colour and the fill's
@@ -198,7 +208,8 @@ class Resolver {
                     bool alphaFirst);
   bool SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uint32_t& from) const;
   bool AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from,
-                    std::uint32_t to);
+                    std::uint32_t to, std::uint32_t* settledAfter = nullptr);
+  bool FinishAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from);
   Combo& ComboFor(std::uint32_t codes);
   std::uint32_t Apply(const Combo& combo, std::uint32_t time, std::uint32_t raw);
   const Course& AddCourse(Combo& combo, std::uint32_t start, std::uint32_t raw);
@@ -224,7 +235,9 @@ class Resolver {
   std::vector<std::uint32_t> eventStart_;
   std::vector<std::uint32_t> eventEnd_;
   std::vector<Event> events_;
-  std::vector<SampleMask> segmentMasks_;  // by segment, then slot
+  std::vector<SampleMask> segmentMasks_;  // by segment (or column), then slot
+  std::size_t slotCount_ = 0;
+  std::array<CoverageCode, kSlots> codeMasks_{};
   std::unordered_map<std::uint32_t, Combo> combos_;
   // Combos found lately, by a few bits of their codes: most segments meet one of a few.
   struct RecentCombo {
