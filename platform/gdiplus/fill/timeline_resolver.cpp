@@ -729,9 +729,7 @@ std::size_t Resolver::ChainKeyHash::operator()(const ChainKey& key) const {
   return Mix(key.colours + static_cast<std::uint64_t>(key.coverage) * 0x9E3779B97F4A7C15ull);
 }
 
-Resolver::Combo& Resolver::ComboFor(std::uint32_t codes) {
-  RecentCombo& recent = recentCombos_[(codes * 0x9E3779B1u) >> 24];
-  if (recent.combo != nullptr && recent.codes == codes) return *recent.combo;
+Resolver::Combo& Resolver::FindCombo(std::uint32_t codes) {
   const auto [found, made] = combos_.try_emplace(codes);
   if (made) {
     for (int s = 0; s < kSlots; ++s) {
@@ -740,7 +738,8 @@ Resolver::Combo& Resolver::ComboFor(std::uint32_t codes) {
       found->second.coverage[s][1] = static_cast<std::uint8_t>(CoverageFromCode(code, true));
     }
   }
-  recent = {codes, &found->second};  // the map's elements stay put as it grows
+  // The map's elements stay put as it grows.
+  recentCombos_[(codes * 0x9E3779B1u) >> 24] = {codes, &found->second};
   return found->second;
 }
 

@@ -210,7 +210,12 @@ class Resolver {
   bool AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from,
                     std::uint32_t to, std::uint32_t* settledAfter = nullptr);
   bool FinishAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from);
-  Combo& ComboFor(std::uint32_t codes);
+  Combo& ComboFor(std::uint32_t codes) {
+    const RecentCombo& recent = recentCombos_[(codes * 0x9E3779B1u) >> 24];
+    if (recent.combo != nullptr && recent.codes == codes) return *recent.combo;
+    return FindCombo(codes);
+  }
+  Combo& FindCombo(std::uint32_t codes);
   std::uint32_t Apply(const Combo& combo, std::uint32_t time, std::uint32_t raw);
   const Course& AddCourse(Combo& combo, std::uint32_t start, std::uint32_t raw);
   void Spend(std::size_t steps);
