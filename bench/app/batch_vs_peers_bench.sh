@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # vantrel-cli batch over 1,000 short URLs (50 bytes each) against two peers making the same
 # 1,000 PNG files (QR, level H), each at its own default size: Debian's zint in one
-# `zint --batch` run, and 1,000 runs of Debian's qrencode (8-bit mode). Prints the times and
-# the ratios. Arguments meant for the Google Benchmark programs are ignored.
+# `zint --batch` run (and once more at the size nearest ours), and 1,000 runs of Debian's
+# qrencode (8-bit mode). Prints the times and the ratios. Arguments meant for the Google Benchmark programs are ignored.
 set -euo pipefail
 cli="$<TARGET_FILE:vantrel-cli>"
 count=${VANTREL_BATCH_COUNT:-1000}
@@ -43,6 +43,11 @@ run_vantrel() { "$cli" batch -d "$work/out" "$work/urls.txt"; }
 run_zint() {
   zint -b QRCODE --secure=4 --batch -i "$work/urls.txt" -o "$work/out/~~~~.png"
 }
+# zint again at the scale whose pictures come nearest ours in size (246 x 246 for these texts):
+# a larger picture costs zint more to write.
+run_zint_near() {
+  zint -b QRCODE --secure=4 --scale=3 --batch -i "$work/urls.txt" -o "$work/out/~~~~.png"
+}
 run_qrencode() {
   local n=0 line
   while IFS= read -r line; do
@@ -63,13 +68,18 @@ ours=$(best_of_three run_vantrel)
 ours_size=$(picture_size)
 zint_time=$(best_of_three run_zint)
 zint_size=$(picture_size)
+zint_near_time=$(best_of_three run_zint_near)
+zint_near_size=$(picture_size)
 qrencode_time=$(best_of_three run_qrencode)
 qrencode_size=$(picture_size)
 awk -v n="$count" -v ours="$ours" -v zint="$zint_time" -v qrencode="$qrencode_time" \
-    -v os="$ours_size" -v zs="$zint_size" -v qs="$qrencode_size" 'BEGIN {
+    -v near="$zint_near_time" -v os="$ours_size" -v zs="$zint_size" -v ns="$zint_near_size" \
+    -v qs="$qrencode_size" 'BEGIN {
   printf "vantrel-cli batch, %d texts: %.3f s (%.3f ms per picture, %s)\n", n, ours, ours * 1000 / n, os
   printf "zint --batch, %d texts:      %.3f s (%.3f ms per picture, %s)\n", n, zint, zint * 1000 / n, zs
+  printf "zint --batch --scale=3:      %.3f s (%.3f ms per picture, %s)\n", near, near * 1000 / n, ns
   printf "qrencode, %d runs:           %.3f s (%.3f ms per picture, %s)\n", n, qrencode, qrencode * 1000 / n, qs
   printf "ratio (zint / vantrel):      %.2f x\n", zint / ours
+  printf "ratio (zint at %s / vantrel): %.2f x\n", ns, near / ours
   printf "ratio (qrencode / vantrel):  %.2f x\n", qrencode / ours
 }'
