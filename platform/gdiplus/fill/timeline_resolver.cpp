@@ -51,10 +51,6 @@ Plan::Plan(std::span<const FillRequest> batch) {
     }
   }
   for (Slot& slot : slots_) {
-    while (slot.lastStreakStart + 1 < slot.streaks.size() &&
-           slot.streaks[slot.lastStreakStart] != slot.streaks.back()) {
-      ++slot.lastStreakStart;
-    }
     slot.fillsBefore.assign(batch.size() + 1, 0);
     for (const std::uint32_t time : slot.times) ++slot.fillsBefore[time + 1];
     for (std::size_t t = 0; t < batch.size(); ++t) slot.fillsBefore[t + 1] += slot.fillsBefore[t];
@@ -478,7 +474,7 @@ std::uint32_t Resolver::ResolveHistory(std::span<const Event> events, std::uint3
 // The colour at the batch's end of a pixel with colour `raw` before fill `from`, its codes
 // staying from there on; a reset there is already skipped to.
 std::uint32_t Resolver::Finish(std::uint32_t raw, std::uint32_t codes, std::uint32_t from) {
-  if (codes == 0 || from >= end_ || FinishAlone(raw, codes, from)) return raw;
+  if (codes == 0 || from >= end_ || AdvanceAlone(raw, codes, from, end_)) return raw;
   Combo& combo = ComboFor(codes);
   if (Ends(combo, from, raw)) return raw;
   return FollowCourses(combo, raw, from, end_);
@@ -664,38 +660,22 @@ bool Resolver::SkipToLastReset(std::uint32_t& raw, std::uint32_t codes,
 
 // Advance for a pixel that one slot alone covers, where that slot's fills in between are all
 // alike: the colour is the n-th of a chain. Answers false when that does not hold.
-// AdvanceAlone to the batch's end, remembering per combo where one start colour settles: the
-// pixels one slot alone covers at the end mostly start from one colour (the bitmap's) and
-// take enough of its fills to settle.
-bool Resolver::FinishAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from) {
-  const int s = std::countr_zero(codes) / 8;
-  if ((codes >> (8 * s)) > 0xFF) return false;  // another slot covers it too
-  Combo::Settled& settled = ComboFor(codes).settled;
-  const Plan::Slot& slot = plan_.Slots()[s];
-  const std::uint32_t first = slot.fillsBefore[from];
-  if (settled.known && settled.start == raw && first >= settled.earliest &&
-      first <= settled.latest) {
-    raw = settled.colour;
-    return true;
-  }
-  const std::uint32_t start = raw;
-  std::uint32_t settledAfter = kNone;
-  if (!AdvanceAlone(raw, codes, from, end_, &settledAfter)) return false;
-  const auto fills = static_cast<std::uint32_t>(slot.times.size());
-  if (settledAfter != kNone && first >= slot.lastStreakStart) {
-    settled = {true, start, slot.lastStreakStart, fills - settledAfter, raw};
-  }
-  return true;
-}
-
 bool Resolver::AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from,
-                            std::uint32_t to, std::uint32_t* settledAfter) {
+                            std::uint32_t to) {
   const int s = std::countr_zero(codes) / 8;
   if ((codes >> (8 * s)) > 0xFF) return false;  // another slot covers it too
   const Plan::Slot& slot = plan_.Slots()[s];
   const std::uint32_t first = slot.fillsBefore[from], last = slot.fillsBefore[to];
   if (first == last) return true;
-  if (slot.streaks[first] != slot.streaks[last - 1]) return false;
+  const std::uint32_t streak = slot.streaks[first];
+  if (streak != slot.streaks[last - 1]) return false;
+  // Most such pixels start from one colour (the bitmap's) and take enough fills to settle.
+  Combo::Settled& settled = ComboFor(codes).settled;
+  if (settled.known && settled.start == raw && settled.streak == streak &&
+      last - first >= settled.length) {
+    raw = settled.colour;
+    return true;
+  }
   const Plan::Fill& fill = plan_.Fills()[slot.times[first]];
   const int coverage =
       CoverageFromCode(static_cast<CoverageCode>(codes >> (8 * s)), fill.antiAlias);
@@ -713,14 +693,15 @@ bool Resolver::AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32
     chainOf_.Put(key, id);
   }
   const std::size_t made = chainValues_;
+  const std::uint32_t start = raw;
   Chain& chain = chains_[id];
   raw = chain.After(
       raw, last - first,
       [&](std::uint32_t from) { return steps_.Step(from, fill.colour, coverage); }, chainValues_);
   Spend(chainValues_ - made);
-  // Settled within the stretch: as many of the fills or more give the same colour.
-  if (settledAfter != nullptr && chain.settled && chain.values.size() - 1 <= last - first) {
-    *settledAfter = static_cast<std::uint32_t>(chain.values.size() - 1);
+  const std::size_t length = chain.values.size() - 1;
+  if (chain.settled && length <= last - first) {
+    settled = {true, start, streak, static_cast<std::uint32_t>(length), raw};
   }
   return true;
 }

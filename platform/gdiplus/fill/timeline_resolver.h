@@ -51,7 +51,6 @@ class Plan {
     std::vector<std::uint32_t> times;
     std::vector<std::uint32_t> streaks;
     std::vector<std::uint32_t> fillsBefore;  // by time, to the batch's end
-    std::uint32_t lastStreakStart = 0;  // of the slot's fills, the first of the last streak
     // By smoothing (aliased, smoothed): 1 + the time of the slot's last fill with an opaque
     // colour, or 0. Such a fill at full coverage is a reset.
     std::uint32_t lastOpaque[2] = {0, 0};
@@ -157,13 +156,13 @@ class Resolver {
     // After the combo's last reset (1 + its time in `from`, 0 for none): what every pixel
     // whose last stretch holds that reset ends as.
     Ending afterReset;
-    // Where one slot alone covers the combo: the colour its chain from `start` settles at, for
-    // a last stretch from the slot's fill `earliest` to `latest` (by index), in its last streak.
+    // Where one slot alone covers the combo: the colour its chain from `start` settles at
+    // under the fills of the slot's `streak`, after `length` of them.
     struct Settled {
       bool known = false;
       std::uint32_t start = 0;
-      std::uint32_t earliest = 0;
-      std::uint32_t latest = 0;
+      std::uint32_t streak = 0;
+      std::uint32_t length = 0;
       std::uint32_t colour = 0;
     } settled;
   };
@@ -208,8 +207,7 @@ class Resolver {
                     bool alphaFirst);
   bool SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uint32_t& from) const;
   bool AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from,
-                    std::uint32_t to, std::uint32_t* settledAfter = nullptr);
-  bool FinishAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from);
+                    std::uint32_t to);
   Combo& ComboFor(std::uint32_t codes) {
     const RecentCombo& recent = recentCombos_[(codes * 0x9E3779B1u) >> 24];
     if (recent.combo != nullptr && recent.codes == codes) return *recent.combo;
