@@ -73,11 +73,14 @@ bool PngPalette::IndexRow(const PixelView& pixels, int y, std::uint8_t* out) {
       colours_.push_back(colour);
       if (colour >> 24 != 0xFF) translucent_ = colours_.size();
     }
-    const auto index = static_cast<std::uint8_t>(entry.index);
-    if (runs.X() - from == 1) {
-      out[from] = index;
+    // Short runs, most of them, in one store: the bytes beyond the run are written over by
+    // the runs that follow, or fall in the slack after the row.
+    const auto length = static_cast<std::size_t>(runs.X() - from);
+    if (length <= kSlack) {
+      const std::uint64_t eight = entry.index * std::uint64_t{0x0101010101010101};
+      std::memcpy(out + from, &eight, kSlack);
     } else {
-      std::memset(out + from, index, static_cast<std::size_t>(runs.X() - from));
+      std::memset(out + from, entry.index, length);
     }
   }
   return true;
@@ -109,7 +112,7 @@ std::optional<PngPalette> PngPalette::Of(const PixelView& pixels) {
   palette.colours_.reserve(kMaxColours);
   palette.rowStarts_.resize(static_cast<std::size_t>(pixels.height));
   // Only the pages rows are written to are ever touched.
-  palette.indices_.reserve(width * palette.rowStarts_.size());
+  palette.indices_.reserve(width * palette.rowStarts_.size() + kSlack);
   for (int y = 0; y < pixels.height; ++y) {
     const auto row = static_cast<std::size_t>(y);
     if (y > 0 && SameAsRowAbove(pixels, y)) {
@@ -117,9 +120,10 @@ std::optional<PngPalette> PngPalette::Of(const PixelView& pixels) {
       continue;
     }
     const std::size_t start = palette.indices_.size();
-    palette.indices_.resize(start + width);
+    palette.indices_.resize(start + width + kSlack);
     palette.rowStarts_[row] = start;
     if (!palette.IndexRow(pixels, y, palette.indices_.data() + start)) return std::nullopt;
+    palette.indices_.resize(start + width);
   }
   const std::size_t count = palette.colours_.size();
   palette.bitDepth_ = count <= 2 ? 1 : count <= 4 ? 2 : count <= 16 ? 4 : 8;

@@ -33,6 +33,8 @@ class PngPalette {
 
  private:
   static constexpr std::uint16_t kEmpty = 0xFFFF;
+  // Bytes a row's indices may spill past its end while being written.
+  static constexpr std::size_t kSlack = 8;
   // Twice and more the most colours: probes stay short.
   static constexpr std::size_t kTableSize = 1024;
 
