@@ -1,10 +1,11 @@
 // PNG through libpng. Pictures of at most 256 colours (symbols have a few dozen: the
 // anti-aliased edges) are written indexed, as few bits a pixel as the colours allow, with no
 // row filter: deflate's matches find a repeated row whole 257 bytes back, and skipping the
-// filter's pass over every row costs less than the slightly better "Up" saves. Measured on
-// 256 x 256 symbols that is a third fewer instructions than "Up" with run-length deflate, and
-// about as small. Other pictures are filtered "Up" (a repeated row becomes zeros) and deflated
-// at the fastest level, whose matches also catch the runs of one colour along a row.
+// filter's pass over every row costs less than "Up" saves. Measured on 256 x 256 symbols that
+// is a third fewer instructions than "Up" with run-length deflate; files of small symbols grow
+// by up to 0.8 KB, those of large ones shrink by a third. Other pictures are filtered "Up" (a
+// repeated row becomes zeros) and deflated at the fastest level, whose matches also catch the
+// runs of one colour along a row.
 #include <png.h>
 
 #include <array>
