@@ -90,6 +90,8 @@ int RunBatch(std::span<const std::string> args) {
                    (error ? ": " + error.message() : ""));
   plan.folder = dir.string();
   if (plan.folder.back() != '/') plan.folder += '/';
+  if (const std::error_code opened = platform::files::Folder::Open(plan.folder, plan.folderHandle))
+    return Failure("cannot open the folder \"" + dir.string() + "\": " + opened.message());
 
   const bool progress = StandardErrorIsTerminal();
   BatchLedger ledger(progress, progress ? CountLines(fd) : std::nullopt);

@@ -14,10 +14,13 @@ std::string MakeLine(const BatchPlan& plan, const BatchItem& item) {
   request.content = item.content;
   const Rendered rendered = Render(request);
   if (!rendered.error.empty()) return rendered.error;
-  std::string path = plan.folder;
-  path += std::to_string(item.number);
-  path += plan.extension;
-  if (std::string error = WriteOutputFile(path, rendered.bytes); !error.empty()) return error;
+  std::string name = std::to_string(item.number);
+  name += plan.extension;
+  const std::string path = plan.folder + name;
+  if (std::string error = WriteOutputFileIn(plan.folderHandle, name, path, rendered.bytes);
+      !error.empty()) {
+    return error;
+  }
   if (plan.settings.verify) {
     const std::string problem = VerifyPicture(rendered.bytes, request);
     if (!problem.empty()) return "\"" + path + "\" does not read back as the content: " + problem;

@@ -6,12 +6,14 @@
 #include <string_view>
 
 #include "cli/picture_options.h"
+#include "platform/files/folder.h"
 
 namespace vantrel::cli {
 
 struct BatchPlan {
   PictureSettings settings;  // the request without content
   std::string folder;        // where the pictures go, ending in '/'
+  platform::files::Folder folderHandle;  // that folder, held open for the whole batch
   std::string_view extension;
 };
 

@@ -35,6 +35,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/files/folder.h"
+
 namespace vantrel::platform::files {
 
 // A false (zero) error code on success: the file at `path` then holds exactly `bytes`.
@@ -43,5 +45,11 @@ namespace vantrel::platform::files {
 // name too long", ... An empty path is "No such file or directory", as for open(2).
 //   if (const std::error_code error = ReplaceFile(path, png)) Fail(path + ": " + error.message());
 std::error_code ReplaceFile(std::string_view path, std::span<const std::uint8_t> bytes);
+
+// The same for `name` (a relative path) in a folder held open: the folder is not looked up
+// again, which a run writing many files into one folder feels. "Bad file descriptor" when
+// `folder` is not open.
+std::error_code ReplaceFileIn(const Folder& folder, std::string_view name,
+                              std::span<const std::uint8_t> bytes);
 
 }  // namespace vantrel::platform::files

@@ -12,5 +12,7 @@ enum class TemporaryKind {
 
 std::error_code ReplaceFile(std::string_view path, std::span<const std::uint8_t> bytes,
                             TemporaryKind kind);
+std::error_code ReplaceFileIn(const Folder& folder, std::string_view name,
+                              std::span<const std::uint8_t> bytes, TemporaryKind kind);
 
 }  // namespace vantrel::platform::files::detail

@@ -1,10 +1,12 @@
-// PNG through libpng. Symbols repeat each row of pixels for a whole module, so every row is
-// filtered with "Up" (a repeated row becomes zeros). Pictures of at most 256 colours (symbols
-// have a few) are written indexed, one byte a pixel, and run-length deflated: measured on
-// symbols, faster and smaller than RGBA. Other pictures are deflated at the fastest level,
-// whose matches also catch the runs of one colour along a row.
+// PNG through libpng. Pictures of at most 256 colours (symbols have a few dozen: the
+// anti-aliased edges) are written indexed, as few bits a pixel as the colours allow, with no
+// row filter: deflate's matches find a repeated row whole 257 bytes back, and skipping the
+// filter's pass over every row costs less than "Up" saves. Measured on 256 x 256 symbols that
+// is a third fewer instructions than "Up" with run-length deflate; files of small symbols grow
+// by up to 0.8 KB, those of large ones shrink by a third. Other pictures are filtered "Up" (a
+// repeated row becomes zeros) and deflated at the fastest level, whose matches also catch the
+// runs of one colour along a row.
 #include <png.h>
-#include <zlib.h>
 
 #include <array>
 #include <csetjmp>
@@ -72,7 +74,8 @@ bool WritePng(PngJob& job) {
                          : alpha ? PNG_COLOR_TYPE_RGB_ALPHA
                                  : PNG_COLOR_TYPE_RGB;
   png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.width),
-               static_cast<png_uint_32>(pixels.height), 8, colourType, PNG_INTERLACE_NONE,
+               static_cast<png_uint_32>(pixels.height), palette ? palette->BitDepth() : 8,
+               colourType, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Filled before png_write_info copies them.
   std::array<png_color, PngPalette::kMaxColours> entries{};
@@ -90,23 +93,32 @@ bool WritePng(PngJob& job) {
                    nullptr);
     }
   }
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_compression_level(png, 1);
-  png_set_compression_strategy(png, palette != nullptr ? Z_RLE : Z_DEFAULT_STRATEGY);
+  if (palette != nullptr) {
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 2);
+    // Half the default hash: the one time the window slides (a 256 x 256 picture is just
+    // over two windows) it has less to move, and the pictures come out no larger.
+    png_set_compression_mem_level(png, 6);
+    // The palette was built from these very indices; libpng need not look at each again.
+    png_set_check_for_invalid_index(png, 0);
+  } else {
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+    png_set_compression_level(png, 1);
+  }
   png_write_info(png, info);
+  // libpng leaves the rows it is given as they were.
   png_bytep row = job.row.data();
   for (int y = 0; y < pixels.height; ++y) {
-    // libpng leaves the row it is given as it was.
-    if (y > 0 && SameAsRowAbove(pixels, y)) {
-      png_write_row(png, row);
+    if (palette != nullptr) {
+      png_write_row(png, palette->Row(y));
       continue;
     }
-    if (palette != nullptr) {
-      palette->IndexRow(pixels, y, row);
-    } else if (alpha) {
-      ReadRgbaRow(pixels, y, row);
-    } else {
-      ReadRgbRow(pixels, y, row);
+    if (y == 0 || !SameAsRowAbove(pixels, y)) {
+      if (alpha) {
+        ReadRgbaRow(pixels, y, row);
+      } else {
+        ReadRgbRow(pixels, y, row);
+      }
     }
     png_write_row(png, row);
   }
@@ -120,7 +132,7 @@ bool WritePng(PngJob& job) {
 GpStatus EncodePng(const PixelView& pixels, ByteSink& out) {
   const std::optional<PngPalette> palette = PngPalette::Of(pixels);
   PngJob job{&pixels, palette ? &*palette : nullptr, &out,
-             Bytes(static_cast<std::size_t>(pixels.width) * 4)};
+             Bytes(palette ? 0 : static_cast<std::size_t>(pixels.width) * 4)};
   if (WritePng(job)) return Ok;
   return job.outOfMemory ? OutOfMemory : GenericError;
 }

@@ -259,33 +259,41 @@ TEST_F(ReplaceFileSafetyTest, AFullDiskIsReportedAndTheOldFileStaysWhole) {
 }
 
 // Without /proc the opened file's folder is found by realpath and the temporary file is a
-// named one; links, replacing and creating still work and nothing stays behind.
+// named one; links, replacing and creating still work and nothing stays behind. So also when
+// the process found /proc there before it went.
 TEST_F(ReplaceFileSafetyTest, WorksWithoutProc) {
   constexpr int kNoUnmount = 200, kWrongAnswer = 201;
   fs::create_directory(dir_ / "real");
-  Put(dir_ / "real" / "qr.png", old_);
   fs::create_symlink("real/qr.png", dir_ / "link");
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::unshare(CLONE_NEWNS) != 0 ||
-        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-        ::umount2("/proc", MNT_DETACH) != 0 || ::access("/proc/self/fd", F_OK) == 0) {
-      ::_exit(kNoUnmount);
+  for (const bool foundBefore : {false, true}) {
+    Put(dir_ / "real" / "qr.png", old_);
+    fs::remove(dir_ / "real" / "new.png");
+    if (foundBefore) {
+      ASSERT_FALSE(ReplaceFile((dir_ / "before.png").string(), new_));
+      fs::remove(dir_ / "before.png");
     }
-    const bool right = !ReplaceFile((dir_ / "link").string(), new_) &&
-                       !ReplaceFile((dir_ / "real" / "new.png").string(), new_) &&
-                       FileBytes(dir_ / "real" / "qr.png") == new_ &&
-                       FileBytes(dir_ / "real" / "new.png") == new_ &&
-                       Names(dir_ / "real") == std::vector<std::string>{"new.png", "qr.png"};
-    ::_exit(right ? 0 : kWrongAnswer);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (::unshare(CLONE_NEWNS) != 0 ||
+          ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+          ::umount2("/proc", MNT_DETACH) != 0 || ::access("/proc/self/fd", F_OK) == 0) {
+        ::_exit(kNoUnmount);
+      }
+      const bool right = !ReplaceFile((dir_ / "link").string(), new_) &&
+                         !ReplaceFile((dir_ / "real" / "new.png").string(), new_) &&
+                         FileBytes(dir_ / "real" / "qr.png") == new_ &&
+                         FileBytes(dir_ / "real" / "new.png") == new_ &&
+                         Names(dir_ / "real") == std::vector<std::string>{"new.png", "qr.png"};
+      ::_exit(right ? 0 : kWrongAnswer);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == kNoUnmount) GTEST_SKIP() << "cannot hide /proc here";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "found before: " << foundBefore;
+    EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
   }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  if (WEXITSTATUS(status) == kNoUnmount) GTEST_SKIP() << "cannot hide /proc here";
-  EXPECT_EQ(WEXITSTATUS(status), 0);
-  EXPECT_TRUE(fs::is_symlink(dir_ / "link"));
 }
 
 }  // namespace

@@ -18,6 +18,9 @@ class ReplaceFileTest : public FileFixture, public ::testing::WithParamInterface
   std::error_code Replace(const fs::path& path, const Bytes& bytes) const {
     return detail::ReplaceFile(path.string(), bytes, GetParam());
   }
+  std::error_code ReplaceIn(const Folder& folder, const fs::path& name, const Bytes& bytes) const {
+    return detail::ReplaceFileIn(folder, name.string(), bytes, GetParam());
+  }
 };
 
 INSTANTIATE_TEST_SUITE_P(BothTemporaryKinds, ReplaceFileTest,
@@ -44,6 +47,63 @@ TEST_P(ReplaceFileTest, RelativeNamesAreInTheWorkingFolder) {
   fs::current_path(previous);
   ASSERT_FALSE(created) << created.message();
   EXPECT_EQ(FileBytes(dir_ / "here.png"), new_);
+}
+
+// A folder held open takes names relative to itself, and keeps taking them after its name is
+// moved elsewhere and taken by another folder; everything else is as for a path.
+TEST_P(ReplaceFileTest, AHeldFolderTakesNamesWhereverItIsNow) {
+  fs::create_directory(dir_ / "held");
+  fs::create_directory(dir_ / "held" / "sub");
+  fs::create_directory(dir_ / "real");
+  Folder folder;
+  ASSERT_FALSE(Folder::Open((dir_ / "held").string(), folder));
+
+  ASSERT_FALSE(ReplaceIn(folder, "a.png", old_));
+  ASSERT_EQ(::chmod((dir_ / "held" / "a.png").c_str(), 0604), 0);
+  ASSERT_FALSE(ReplaceIn(folder, "a.png", new_));
+  EXPECT_EQ(FileBytes(dir_ / "held" / "a.png"), new_);
+  EXPECT_EQ(Stat(dir_ / "held" / "a.png").st_mode & 07777, 0604u);
+  ASSERT_FALSE(ReplaceIn(folder, "sub/b.png", new_));
+  EXPECT_EQ(FileBytes(dir_ / "held" / "sub" / "b.png"), new_);
+  fs::create_symlink("../real/linked.png", dir_ / "held" / "link");
+  ASSERT_FALSE(ReplaceIn(folder, "link", old_));
+  ASSERT_FALSE(ReplaceIn(folder, "link", new_));
+  EXPECT_TRUE(fs::is_symlink(dir_ / "held" / "link"));
+  EXPECT_EQ(FileBytes(dir_ / "real" / "linked.png"), new_);
+  // Absolute names ignore the folder.
+  ASSERT_FALSE(ReplaceIn(folder, dir_ / "absolute.png", new_));
+  EXPECT_EQ(FileBytes(dir_ / "absolute.png"), new_);
+
+  fs::rename(dir_ / "held", dir_ / "moved");
+  fs::create_directory(dir_ / "held");
+  ASSERT_FALSE(ReplaceIn(folder, "c.png", new_));
+  ASSERT_FALSE(ReplaceIn(folder, "a.png", old_));
+  EXPECT_EQ(FileBytes(dir_ / "moved" / "a.png"), old_);
+  EXPECT_EQ(Names(dir_ / "moved"), (std::vector<std::string>{"a.png", "c.png", "link", "sub"}));
+  EXPECT_EQ(Names(dir_ / "moved" / "sub"), std::vector<std::string>{"b.png"});
+  EXPECT_TRUE(fs::is_empty(dir_ / "held"));
+  EXPECT_EQ(Names(dir_ / "real"), std::vector<std::string>{"linked.png"});
+
+  EXPECT_EQ(ReplaceIn(folder, "", new_), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(ReplaceIn(folder, "missing/d.png", new_), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(ReplaceIn(folder, "sub", new_), std::errc::is_a_directory);
+  EXPECT_EQ(ReplaceIn(Folder(), "d.png", new_), std::errc::bad_file_descriptor);
+  EXPECT_EQ(Names(dir_ / "moved"), (std::vector<std::string>{"a.png", "c.png", "link", "sub"}));
+}
+
+TEST(FolderTest, OpensOnlyAFolderAndSaysWhyNot) {
+  Folder folder;
+  EXPECT_FALSE(Folder::Open("/", folder));
+  EXPECT_TRUE(folder.IsOpen());
+  EXPECT_EQ(folder.path(), "/");
+  Folder other;
+  EXPECT_EQ(Folder::Open("/no/such/folder", other), std::errc::no_such_file_or_directory);
+  EXPECT_EQ(Folder::Open("/dev/null", other), std::errc::not_a_directory);
+  EXPECT_EQ(Folder::Open("", other), std::errc::no_such_file_or_directory);
+  EXPECT_FALSE(other.IsOpen());
+  other = std::move(folder);
+  EXPECT_TRUE(other.IsOpen());
+  EXPECT_EQ(other.path(), "/");
 }
 
 // Names up to NAME_MAX (255 bytes) work, although a temporary name beside them must fit too.

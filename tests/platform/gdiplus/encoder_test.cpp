@@ -197,17 +197,21 @@ TEST_F(EncoderTest, PngDecodesToExactlyTheBitmapsPixels) {
   }
 }
 
-// Pictures of few colours are written indexed; they must still decode to the same pixels,
+// Pictures of few colours are written indexed, in as few bits a pixel as the colours allow
+// (rows of 41 pixels then end inside a byte); they must still decode to the same pixels,
 // translucent and transparent ones included.
 TEST_F(EncoderTest, PngOfFewColoursDecodesToExactlyTheBitmapsPixels) {
   struct Case {
     int line;
     int colours;  // distinct colours set, cycling along the pixels
     bool indexed;
+    int bitDepth;
   };
   const Case cases[] = {
-      {__LINE__, 1, true},     {__LINE__, 2, true},    {__LINE__, 17, true},
-      {__LINE__, 256, true},   {__LINE__, 257, false}, {__LINE__, 900, false},
+      {__LINE__, 1, true, 1},    {__LINE__, 2, true, 1},    {__LINE__, 3, true, 2},
+      {__LINE__, 4, true, 2},    {__LINE__, 5, true, 4},    {__LINE__, 16, true, 4},
+      {__LINE__, 17, true, 8},   {__LINE__, 256, true, 8},  {__LINE__, 257, false, 8},
+      {__LINE__, 900, false, 8},
   };
   for (const Case& row : cases) {
     for (const PixelFormat format : {PixelFormat32bppARGB, PixelFormat32bppPARGB,
@@ -229,6 +233,10 @@ TEST_F(EncoderTest, PngOfFewColoursDecodesToExactlyTheBitmapsPixels) {
       // Premultiplying can merge colours, so fewer may remain than were set.
       if (row.indexed || format != PixelFormat32bppPARGB) {
         EXPECT_EQ(png[25] == 3, row.indexed) << row.line;
+      }
+      // The bit depth in the header.
+      if (format != PixelFormat32bppPARGB) {
+        EXPECT_EQ(png[24], row.bitDepth) << row.line;
       }
       UINT width = 0, height = 0;
       const std::vector<ARGB> decoded = DecodePng(png, width, height);
