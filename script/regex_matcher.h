@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/automation/scoped_variant.h"
+#include "platform/regexp/match_reader.h"
 #include "script/automation_object.h"
 
 namespace vantrel::script {
@@ -54,10 +55,15 @@ class RegexMatcher {
   void KeepMatch(std::int32_t index);
   // Group `group` of match `index` into out, as SubMatchText reads it.
   void ReadGroup(std::int32_t index, std::int32_t group, std::string& out);
+  // What the collection's group reader lends for group `group` of match `index`; answers
+  // what the calls answer.
+  platform::LentText LentGroup(std::int32_t index, std::int32_t group);
   void ForgetKeptMatch();
 
   AutomationObject regexp_;
   AutomationObject matches_;
+  // The collection's shortcut to its matches' groups; null when it offers none.
+  platform::ComPtr<platform::IMatchReader> groupReader_;
   platform::ScopedVariant subject_;
   std::optional<std::string> subjectAnsi_;  // the subject back in ANSI, made on first need
   // A caller reads several groups of one match in a row: the match and its groups stay
@@ -66,10 +72,11 @@ class RegexMatcher {
   std::int32_t keptIndex_ = 0;  // 0: none kept
   AutomationObject keptMatch_;
   AutomationObject keptGroups_;
-  // The kept groups' texts as the groups lend them, read in one step: most patterns have a
-  // few groups, and a caller reads several of them per match.
+  // The kept groups' texts as the groups (or the collection's group reader) lend them, read
+  // in one step: most patterns have a few groups, and a caller reads several of them per match.
   std::array<platform::LentText, 8> keptTexts_{};
   std::string viewText_;  // what SubMatchTextView answers last
+  std::array<char, 32> shortViewText_{};  // the same when it is short ASCII, without a string
 };
 
 }  // namespace vantrel::script
