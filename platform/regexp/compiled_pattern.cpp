@@ -42,7 +42,8 @@ struct JitStackDeleter {
 struct CompiledPattern::Native {
   std::unique_ptr<pcre2_code, CodeDeleter> code;
   std::unique_ptr<pcre2_match_context, MatchContextDeleter> context;
-  // Set when case is ignored: the subject is searched in canonical form.
+  // Set when case is ignored and the pattern tells cases apart: the subject is searched in
+  // canonical form.
   const CanonicalUnitTable* canonical = nullptr;
   bool jit = false;  // compiled for the JIT, so a search may skip the interpreter's entry
 };
@@ -143,8 +144,9 @@ HRESULT CompiledPattern::Compile(std::u16string_view pattern, bool ignoreCase, b
     compiled = std::move(kept);
     return S_OK;
   }
+  bool canonicalSubject = false;
   const std::optional<std::u16string> translated =
-      TranslatePattern(pattern, ignoreCase, multiline);
+      TranslatePattern(pattern, ignoreCase, multiline, &canonicalSubject);
   if (!translated) return REGEXP_E_SYNTAX;
 
   // The translation spells out every set, line end and case, so only options that keep
@@ -173,7 +175,7 @@ HRESULT CompiledPattern::Compile(std::u16string_view pattern, bool ignoreCase, b
     native->jit = true;
     pcre2_jit_stack_assign(native->context.get(), ThreadJitStack, nullptr);
   }
-  if (ignoreCase) native->canonical = &CanonicalUnits();
+  if (ignoreCase && canonicalSubject) native->canonical = &CanonicalUnits();
   compiled.reset(new CompiledPattern(std::move(native)));
   Kept().Keep(pattern, ignoreCase, multiline, compiled);
   return S_OK;

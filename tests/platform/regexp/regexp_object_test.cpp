@@ -474,6 +474,34 @@ TEST_F(RegExpTest, TheMatchReaderLendsWhatTheGroupsAnswer) {
   EXPECT_EQ(text.text, u"\u00E9\u00E9");
 }
 
+// Ignore-case searches the subject as it is when no unit of the pattern tells cases apart,
+// and its canonical form otherwise: either way a unit matches what its canonical unit matches.
+TEST_F(RegExpTest, IgnoringCaseMatchesEveryFormOfAUnit) {
+  const SyntaxCase cases[] = {
+      // Nothing that tells cases apart: digits, punctuation, \d, \w, \W, \s.
+      {__LINE__, uR"((\d+(\.\d+)?)\,(\w{4,5})\|)", {}, u"1.5,TRUE|2,false|",
+       "1.5,TRUE|@0[1.5,.5,TRUE] 2,false|@9[2,-,false]"},
+      {__LINE__, u"[^\\d,]+", {}, u"aB,12\u00E9", "aB@0 \\u00E9@5"},
+      {__LINE__, u"\\W", {}, u"a\u00E9A", "\\u00E9@1"},
+      {__LINE__, u"\\s", {}, u"a \u00A0", " @1 \\u00A0@2"},
+      // Units that stand for others, in literals, sets, ranges and their complements.
+      {__LINE__, u"k", {}, u"kK\u212A", "k@0 K@1"},  // the Kelvin sign is no "k"
+      {__LINE__, u"[^a]", {}, u"aAb", "b@2"},
+      {__LINE__, u"\u00E0", {}, u"\u00C0\u00E0", "\\u00C0@0 \\u00E0@1"},
+      {__LINE__, u"[\\u00C0-\\u00C5]", {}, u"\u00E0\u00E6", "\\u00E0@0"},
+      {__LINE__, u"\u03C3", {}, u"\u03A3\u03C2\u03C3", "\\u03A3@0 \\u03C2@1 \\u03C3@2"},
+      {__LINE__, u"[^\u03A3]", {}, u"\u03C2x", "x@1"},
+      // A backreference compares units.
+      {__LINE__, u"(.)\\1", {}, u"aA1", "aA@0[a]"},
+  };
+  for (const SyntaxCase& c : cases) {
+    Options options = c.options;
+    options.ignoreCase = true;
+    Driver regexp = Make(c.pattern, options);
+    EXPECT_EQ(Execute(regexp, c.subject), c.expected) << "case at line " << c.line;
+  }
+}
+
 // Ignore-case searches a canonical copy of the subject, built blockwise: ASCII blocks by
 // arithmetic, others through the case table. Letters on both sides of a block border fold;
 // the neighbours of the ASCII letters do not.
