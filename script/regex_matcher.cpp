@@ -82,6 +82,8 @@ bool RegexMatcher::Match(std::string_view pattern, std::string_view subject,
   const bool ignoreCase = !caseSensitive.value_or(false);
   ForgetKeptMatch();
   groupReader_.Reset();
+  readerSubject_ = {};
+  asciiSubject_ = nullptr;
   Clear(regexp_);
   Clear(matches_);
   subject_.Clear();
@@ -102,6 +104,10 @@ bool RegexMatcher::Match(std::string_view pattern, std::string_view subject,
   } catch (...) {  // out of memory: the subject stays without text, Execute then finds none
     subject_.Clear();
   }
+  try {
+    if (subject_.Get().vt == VT_BSTR && IsAscii(subject)) subjectAnsi_.emplace(subject);
+  } catch (...) {  // out of memory: made again on need, or each group converted on its own
+  }
 
   matches_ = CallMethod<AutomationObject>(regexp_, "Execute", {subject_.Get()});
   if (IsEmpty(matches_)) return false;
@@ -109,6 +115,10 @@ bool RegexMatcher::Match(std::string_view pattern, std::string_view subject,
   if (SUCCEEDED(matches_.Interface()->QueryInterface(IID_IMatchReader, &reader)) &&
       reader != nullptr)
     groupReader_ = ComPtr<IMatchReader>::Adopt(static_cast<IMatchReader*>(reader));
+  if (groupReader_ && subjectAnsi_) {
+    readerSubject_ = groupReader_->Subject();
+    if (readerSubject_.size() == subjectAnsi_->size()) asciiSubject_ = subjectAnsi_->data();
+  }
   return true;
 }
 
@@ -141,6 +151,10 @@ void RegexMatcher::ReadGroup(std::int32_t index, std::int32_t group, std::string
   if (groupReader_) {
     const LentText text = LentGroup(index, group);
     try {
+      if (text.given && asciiSubject_ != nullptr) {
+        out.assign(AsciiPart(text.text));
+        return;
+      }
       if (text.given) return WideToAnsi(text.text, out);
     } catch (...) {  // out of memory: the empty text, as a failed read gives
     }
@@ -184,6 +198,7 @@ std::string_view RegexMatcher::SubMatchTextView(std::int32_t index, std::int32_t
   }
   const LentText text = LentGroup(index, group);
   if (!text.given) return {};
+  if (asciiSubject_ != nullptr) return AsciiPart(text.text);
   if (text.text.size() <= shortViewText_.size()) {  // a number or a word: no string needed
     char16_t any = 0;
     for (std::size_t i = 0; i < text.text.size(); ++i) {

@@ -59,11 +59,20 @@ class RegexMatcher {
   // what the calls answer.
   platform::LentText LentGroup(std::int32_t index, std::int32_t group);
   void ForgetKeptMatch();
+  // The ANSI text of a part of the reader's subject, with asciiSubject_ set.
+  std::string_view AsciiPart(std::u16string_view part) const {
+    return std::string_view(asciiSubject_ + (part.data() - readerSubject_.data()), part.size());
+  }
 
   AutomationObject regexp_;
   AutomationObject matches_;
   // The collection's shortcut to its matches' groups; null when it offers none.
   platform::ComPtr<platform::IMatchReader> groupReader_;
+  // With the group reader and an ASCII subject, the subject the reader lends its texts from
+  // and the same text in ANSI, whose bytes stand at the same offsets: a group's ANSI text is
+  // then a part of it, with nothing to convert.
+  std::u16string_view readerSubject_;
+  const char* asciiSubject_ = nullptr;
   platform::ScopedVariant subject_;
   std::optional<std::string> subjectAnsi_;  // the subject back in ANSI, made on first need
   // A caller reads several groups of one match in a row: the match and its groups stay

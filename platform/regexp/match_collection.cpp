@@ -58,13 +58,13 @@ std::size_t MatchCollection::GroupReader::ReadGroups(std::size_t match, std::siz
       firstGroup <= matches.groupCount && firstGroup <= kIndexLimit)
     read = std::min<std::size_t>(texts.size(), matches.groupCount - firstGroup + 1);
   const char16_t* subject = matches.subject.data();
-  for (std::size_t k = 0; k < read; ++k) {
-    const std::int32_t start = matches.Start(match, firstGroup + k);
-    texts[k] = start == MatchSet::kUnset
+  // The groups' start/end pairs stand side by side.
+  const std::int32_t* span =
+      read == 0 ? nullptr : matches.spans.data() + 2 * (match * matches.PairsPerMatch() + firstGroup);
+  for (std::size_t k = 0; k < read; ++k, span += 2) {
+    texts[k] = span[0] == MatchSet::kUnset
                    ? LentText{}
-                   : LentText{{subject + start, static_cast<std::size_t>(
-                                                    matches.End(match, firstGroup + k) - start)},
-                              true};
+                   : LentText{{subject + span[0], static_cast<std::size_t>(span[1] - span[0])}, true};
   }
   std::fill(texts.begin() + read, texts.end(), LentText{});
   return read;

@@ -36,6 +36,7 @@ class MatchCollection final : public DispatchObject {
     ULONG Release() override { return collection_.Release(); }
     std::size_t ReadGroups(std::size_t match, std::size_t firstGroup,
                            std::span<LentText> texts) override;
+    std::u16string_view Subject() override { return collection_.matches_->subject; }
 
    private:
     MatchCollection& collection_;

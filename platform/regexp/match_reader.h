@@ -6,6 +6,7 @@
 // Item(...).SubMatches.Item(...), which answers the same.
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 #include "platform/automation/automation_types.h"
 #include "platform/automation/value_reader.h"
@@ -21,6 +22,8 @@ class IMatchReader : public IUnknown {
   // read but not given (Item answers VT_EMPTY), and so is every slot after the ones read.
   virtual std::size_t ReadGroups(std::size_t match, std::size_t firstGroup,
                                  std::span<LentText> texts) = 0;
+  // The subject the matches were found in, which every lent text is a part of; lent alike.
+  virtual std::u16string_view Subject() = 0;
 
  protected:
   ~IMatchReader() = default;
