@@ -417,10 +417,15 @@ class Translator {
     }
     if (IsClassEscapeLetter(c)) {
       ++at_;
-      if ((c | 0x20) != u's') {
-        // Without PCRE2_UCP these are ASCII, as here; each unit of a canonical subject is a
-        // word character or digit exactly when the units it stands for are, so they hold
-        // under ignore-case too.
+      if ((c | 0x20) == u'd') {
+        // The same units as PCRE2's \d without PCRE2_UCP; its JIT tests a range faster than
+        // a character type. Digits canonicalise to themselves only.
+        out_ += c == u'd' ? u"[0-9]" : u"[^0-9]";
+        return true;
+      }
+      if ((c | 0x20) == u'w') {
+        // Without PCRE2_UCP \w is ASCII, as here; each unit of a canonical subject is a word
+        // character exactly when the units it stands for are, so it holds under ignore-case.
         out_ += u'\\';
         out_ += c;
         return true;

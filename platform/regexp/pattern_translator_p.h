@@ -1,7 +1,7 @@
 #pragma once
 // Rewrites a script-engine pattern (ECMAScript syntax with the browsers' legacy leniencies)
 // into a PCRE2 pattern of the same meaning, so that PCRE2 needs no option that could change
-// it: classes and \s are written out as explicit units (\d \w \b, ASCII in PCRE2 without
+// it: classes, \s and \d are written out as explicit units (\w \b, ASCII in PCRE2 without
 // UCP, are kept), and ^, $ and "." become assertions and sets over the script engines' line
 // terminators (LF, CR, U+2028, U+2029).
 //
