@@ -74,7 +74,8 @@ class RegexMatcher {
   std::u16string_view readerSubject_;
   const char* asciiSubject_ = nullptr;
   platform::ScopedVariant subject_;
-  std::optional<std::string> subjectAnsi_;  // the subject back in ANSI, made on first need
+  // The subject back in ANSI: kept by Match when it is ASCII, else made on first need.
+  std::optional<std::string> subjectAnsi_;
   // A caller reads several groups of one match in a row: the match and its groups stay
   // until another match is read or the collection goes. The collection never changes, so
   // what they answer is what fetching them again would answer.
