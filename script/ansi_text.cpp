@@ -11,8 +11,6 @@ namespace vantrel::script {
 
 // The ANSI code page is UTF-8 (CP_ACP). Pure ASCII, which is what cell lists and numbers
 // are, converts unit for unit; everything else goes through the code-page stand-in.
-namespace {
-
 // Written as a plain reduction so that the compiler vectorises it; cell lists run to more
 // than a million characters.
 bool IsAscii(std::string_view text) {
@@ -20,8 +18,6 @@ bool IsAscii(std::string_view text) {
   for (char c : text) any |= static_cast<unsigned char>(c);
   return any < 0x80;
 }
-
-}  // namespace
 
 std::u16string AnsiToWide(std::string_view text) {
   if (IsAscii(text)) return std::u16string(text.begin(), text.end());

@@ -7,6 +7,8 @@
 
 namespace vantrel::script {
 
+// True when every byte is ASCII: the text is then the same unit for unit in UTF-16.
+bool IsAscii(std::string_view text);
 std::u16string AnsiToWide(std::string_view text);
 std::string WideToAnsi(std::u16string_view text);
 // The same into out, whose storage is reused. Throws std::bad_alloc.

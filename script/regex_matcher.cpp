@@ -69,6 +69,7 @@ RegexMatcher::RegexMatcher() { CoInitialize(nullptr); }
 
 RegexMatcher::~RegexMatcher() {
   ForgetKeptMatch();
+  groupReader_.Reset();
   Clear(regexp_);
   Clear(matches_);
   subject_.Clear();
@@ -80,6 +81,9 @@ bool RegexMatcher::Match(std::string_view pattern, std::string_view subject,
                          std::optional<bool> global, std::optional<bool> quoteMarker) {
   const bool ignoreCase = !caseSensitive.value_or(false);
   ForgetKeptMatch();
+  groupReader_.Reset();
+  readerSubject_ = {};
+  asciiSubject_ = nullptr;
   Clear(regexp_);
   Clear(matches_);
   subject_.Clear();
@@ -100,9 +104,22 @@ bool RegexMatcher::Match(std::string_view pattern, std::string_view subject,
   } catch (...) {  // out of memory: the subject stays without text, Execute then finds none
     subject_.Clear();
   }
+  try {
+    if (subject_.Get().vt == VT_BSTR && IsAscii(subject)) subjectAnsi_.emplace(subject);
+  } catch (...) {  // out of memory: made again on need, or each group converted on its own
+  }
 
   matches_ = CallMethod<AutomationObject>(regexp_, "Execute", {subject_.Get()});
-  return !IsEmpty(matches_);
+  if (IsEmpty(matches_)) return false;
+  void* reader = nullptr;
+  if (SUCCEEDED(matches_.Interface()->QueryInterface(IID_IMatchReader, &reader)) &&
+      reader != nullptr)
+    groupReader_ = ComPtr<IMatchReader>::Adopt(static_cast<IMatchReader*>(reader));
+  if (groupReader_ && subjectAnsi_) {
+    readerSubject_ = groupReader_->Subject();
+    if (readerSubject_.size() == subjectAnsi_->size()) asciiSubject_ = subjectAnsi_->data();
+  }
+  return true;
 }
 
 std::string RegexMatcher::GetPattern() {
@@ -131,6 +148,18 @@ std::string RegexMatcher::MatchText(std::int32_t index, std::int32_t* position) 
 }
 
 void RegexMatcher::ReadGroup(std::int32_t index, std::int32_t group, std::string& out) {
+  if (groupReader_) {
+    const LentText text = LentGroup(index, group);
+    try {
+      if (text.given && asciiSubject_ != nullptr) {
+        out.assign(AsciiPart(text.text));
+        return;
+      }
+      if (text.given) return WideToAnsi(text.text, out);
+    } catch (...) {  // out of memory: the empty text, as a failed read gives
+    }
+    return out.clear();
+  }
   KeepMatch(index);
   const std::size_t slot = static_cast<std::size_t>(group) - 1;  // wraps for group 0
   if (keptIndex_ != 0 && slot < keptTexts_.size() && keptTexts_[slot].given) {
@@ -144,8 +173,45 @@ void RegexMatcher::ReadGroup(std::int32_t index, std::int32_t group, std::string
   }
 }
 
+// Index and group 1 and up are the calls' indices 0 and up, exactly; anything below is refused
+// there. The groups of the match read last stay lent while another group of it is read.
+LentText RegexMatcher::LentGroup(std::int32_t index, std::int32_t group) {
+  LentText text;
+  if (index < 1 || group < 1) return text;
+  const auto match = static_cast<std::size_t>(index) - 1;
+  const auto slot = static_cast<std::size_t>(group) - 1;
+  if (slot >= keptTexts_.size()) {
+    groupReader_->ReadGroups(match, slot + 1, std::span(&text, 1));
+    return text;
+  }
+  if (index != keptIndex_) {
+    groupReader_->ReadGroups(match, 1, keptTexts_);
+    keptIndex_ = index;
+  }
+  return keptTexts_[slot];
+}
+
 std::string_view RegexMatcher::SubMatchTextView(std::int32_t index, std::int32_t group) {
-  ReadGroup(index, group, viewText_);
+  if (!groupReader_) {
+    ReadGroup(index, group, viewText_);
+    return viewText_;
+  }
+  const LentText text = LentGroup(index, group);
+  if (!text.given) return {};
+  if (asciiSubject_ != nullptr) return AsciiPart(text.text);
+  if (text.text.size() <= shortViewText_.size()) {  // a number or a word: no string needed
+    char16_t any = 0;
+    for (std::size_t i = 0; i < text.text.size(); ++i) {
+      any |= text.text[i];
+      shortViewText_[i] = static_cast<char>(text.text[i]);
+    }
+    if (any < 0x80) return std::string_view(shortViewText_.data(), text.text.size());
+  }
+  try {
+    WideToAnsi(text.text, viewText_);
+  } catch (...) {  // out of memory: the empty text, as a failed read gives
+    viewText_.clear();
+  }
   return viewText_;
 }
 
@@ -154,8 +220,11 @@ std::string RegexMatcher::SubMatchText(std::int32_t index, std::int32_t group,
   std::string text;
   ReadGroup(index, group, text);
   if (position != nullptr) {
-    const std::int32_t firstIndex = TruncateToInt32(GetProperty<double>(keptMatch_, kFirstIndex));
-    *position = IsEmpty(keptGroups_) ? -1 : BytePosition(text, firstIndex);
+    AutomationObject match =
+        GetProperty<AutomationObject>(matches_, kItem, static_cast<double>(index) - 1);
+    AutomationObject groups = GetProperty<AutomationObject>(match, kSubMatches);
+    const std::int32_t firstIndex = TruncateToInt32(GetProperty<double>(match, kFirstIndex));
+    *position = IsEmpty(groups) ? -1 : BytePosition(text, firstIndex);
   }
   return text;
 }

@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/automation/scoped_variant.h"
+#include "platform/regexp/match_reader.h"
 #include "script/automation_object.h"
 
 namespace vantrel::script {
@@ -54,22 +55,38 @@ class RegexMatcher {
   void KeepMatch(std::int32_t index);
   // Group `group` of match `index` into out, as SubMatchText reads it.
   void ReadGroup(std::int32_t index, std::int32_t group, std::string& out);
+  // What the collection's group reader lends for group `group` of match `index`; answers
+  // what the calls answer.
+  platform::LentText LentGroup(std::int32_t index, std::int32_t group);
   void ForgetKeptMatch();
+  // The ANSI text of a part of the reader's subject, with asciiSubject_ set.
+  std::string_view AsciiPart(std::u16string_view part) const {
+    return std::string_view(asciiSubject_ + (part.data() - readerSubject_.data()), part.size());
+  }
 
   AutomationObject regexp_;
   AutomationObject matches_;
+  // The collection's shortcut to its matches' groups; null when it offers none.
+  platform::ComPtr<platform::IMatchReader> groupReader_;
+  // With the group reader and an ASCII subject, the subject the reader lends its texts from
+  // and the same text in ANSI, whose bytes stand at the same offsets: a group's ANSI text is
+  // then a part of it, with nothing to convert.
+  std::u16string_view readerSubject_;
+  const char* asciiSubject_ = nullptr;
   platform::ScopedVariant subject_;
-  std::optional<std::string> subjectAnsi_;  // the subject back in ANSI, made on first need
+  // The subject back in ANSI: kept by Match when it is ASCII, else made on first need.
+  std::optional<std::string> subjectAnsi_;
   // A caller reads several groups of one match in a row: the match and its groups stay
   // until another match is read or the collection goes. The collection never changes, so
   // what they answer is what fetching them again would answer.
   std::int32_t keptIndex_ = 0;  // 0: none kept
   AutomationObject keptMatch_;
   AutomationObject keptGroups_;
-  // The kept groups' texts as the groups lend them, read in one step: most patterns have a
-  // few groups, and a caller reads several of them per match.
+  // The kept groups' texts as the groups (or the collection's group reader) lend them, read
+  // in one step: most patterns have a few groups, and a caller reads several of them per match.
   std::array<platform::LentText, 8> keptTexts_{};
   std::string viewText_;  // what SubMatchTextView answers last
+  std::array<char, 32> shortViewText_{};  // the same when it is short ASCII, without a string
 };
 
 }  // namespace vantrel::script

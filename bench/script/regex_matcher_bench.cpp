@@ -64,5 +64,21 @@ void BM_ReadEveryCell(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadEveryCell)->Unit(benchmark::kMillisecond);
 
+// The same through the kept views, as Generate reads the cells.
+void BM_ViewEveryCell(benchmark::State& state) {
+  const std::string& entries = Version40Entries();
+  RegexMatcher matcher;
+  matcher.Match(kCellPattern, entries);
+  const std::int32_t count = matcher.MatchCount();
+  for (auto _ : state) {
+    for (std::int32_t i = 1; i <= count; ++i) {
+      benchmark::DoNotOptimize(matcher.SubMatchTextView(i, 5) == "true");
+      benchmark::DoNotOptimize(matcher.SubMatchTextView(i, 1).size());
+      benchmark::DoNotOptimize(matcher.SubMatchTextView(i, 3).size());
+    }
+  }
+}
+BENCHMARK(BM_ViewEveryCell)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace vantrel::script

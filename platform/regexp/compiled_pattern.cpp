@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -42,7 +43,8 @@ struct JitStackDeleter {
 struct CompiledPattern::Native {
   std::unique_ptr<pcre2_code, CodeDeleter> code;
   std::unique_ptr<pcre2_match_context, MatchContextDeleter> context;
-  // Set when case is ignored: the subject is searched in canonical form.
+  // Set when case is ignored and the pattern tells cases apart: the subject is searched in
+  // canonical form.
   const CanonicalUnitTable* canonical = nullptr;
   bool jit = false;  // compiled for the JIT, so a search may skip the interpreter's entry
 };
@@ -106,6 +108,21 @@ KeptPatterns& Kept() {
   return kept;
 }
 
+// Reads PCRE2's offsets as the 32-bit ones a match set keeps.
+struct NarrowOffset {
+  using iterator_category = std::forward_iterator_tag;
+  using value_type = std::int32_t;
+  using difference_type = std::ptrdiff_t;
+  using pointer = void;
+  using reference = std::int32_t;
+
+  const PCRE2_SIZE* at;
+  std::int32_t operator*() const { return static_cast<std::int32_t>(*at); }
+  NarrowOffset& operator++() { return ++at, *this; }
+  NarrowOffset operator++(int) { return NarrowOffset{at++}; }
+  bool operator==(const NarrowOffset&) const = default;
+};
+
 // The canonical form of subject in out. ASCII blocks, most of any subject, are upper-cased
 // by arithmetic (which the compiler vectorises), the rest through the table; the table gives
 // the same for ASCII.
@@ -143,8 +160,9 @@ HRESULT CompiledPattern::Compile(std::u16string_view pattern, bool ignoreCase, b
     compiled = std::move(kept);
     return S_OK;
   }
+  bool canonicalSubject = false;
   const std::optional<std::u16string> translated =
-      TranslatePattern(pattern, ignoreCase, multiline);
+      TranslatePattern(pattern, ignoreCase, multiline, &canonicalSubject);
   if (!translated) return REGEXP_E_SYNTAX;
 
   // The translation spells out every set, line end and case, so only options that keep
@@ -173,7 +191,7 @@ HRESULT CompiledPattern::Compile(std::u16string_view pattern, bool ignoreCase, b
     native->jit = true;
     pcre2_jit_stack_assign(native->context.get(), ThreadJitStack, nullptr);
   }
-  if (ignoreCase) native->canonical = &CanonicalUnits();
+  if (ignoreCase && canonicalSubject) native->canonical = &CanonicalUnits();
   compiled.reset(new CompiledPattern(std::move(native)));
   Kept().Keep(pattern, ignoreCase, multiline, compiled);
   return S_OK;
@@ -213,10 +231,8 @@ HRESULT CompiledPattern::Search(std::u16string_view subject, bool global,
     // Offsets fit 32 bits (a BSTR's length does), and an unset group's start and end are both
     // PCRE2_UNSET, whose low 32 bits read as kUnset.
     static_assert(static_cast<std::int32_t>(PCRE2_UNSET) == MatchSet::kUnset);
-    const std::size_t at = spans.size();
-    spans.resize(at + 2 * pairs);
-    for (std::size_t k = 0; k < 2 * pairs; ++k)
-      spans[at + k] = static_cast<std::int32_t>(ovector[k]);
+    // Appended as they are narrowed, without zeroing the room first.
+    spans.insert(spans.end(), NarrowOffset{ovector}, NarrowOffset{ovector + 2 * pairs});
     ++found;
     if (!global) break;
     if (found == 1) {

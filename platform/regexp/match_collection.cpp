@@ -1,5 +1,8 @@
 #include "platform/regexp/match_collection.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace vantrel::platform {
 namespace {
 
@@ -14,6 +17,15 @@ const MemberTable kTable{kMembers};
 }  // namespace
 
 const MemberTable& MatchCollection::Members() const { return kTable; }
+
+HRESULT MatchCollection::QueryInterface(REFIID iid, void** object) {
+  if (object != nullptr && std::memcmp(&iid, &IID_IMatchReader, sizeof(IID)) == 0) {
+    *object = static_cast<IMatchReader*>(&groupReader_);
+    AddRef();
+    return S_OK;
+  }
+  return DispatchObject::QueryInterface(iid, object);
+}
 
 HRESULT MatchCollection::InvokeMember(DISPID id, Action, const Arguments& arguments,
                                       VARIANT& result) {
@@ -34,6 +46,28 @@ HRESULT MatchCollection::InvokeMember(DISPID id, Action, const Arguments& argume
   }
   SetObject(result, ComPtr<IDispatch>::Share(last_.Get()));
   return S_OK;
+}
+
+// Item and SubMatches.Item take 32-bit indices: a match or group beyond them is refused there.
+std::size_t MatchCollection::GroupReader::ReadGroups(std::size_t match, std::size_t firstGroup,
+                                                     std::span<LentText> texts) {
+  const MatchSet& matches = *collection_.matches_;
+  constexpr std::size_t kIndexLimit = 0x80000000u;
+  std::size_t read = 0;
+  if (match < matches.MatchCount() && match < kIndexLimit && firstGroup != 0 &&
+      firstGroup <= matches.groupCount && firstGroup <= kIndexLimit)
+    read = std::min<std::size_t>(texts.size(), matches.groupCount - firstGroup + 1);
+  const char16_t* subject = matches.subject.data();
+  // The groups' start/end pairs stand side by side.
+  const std::int32_t* span =
+      read == 0 ? nullptr : matches.spans.data() + 2 * (match * matches.PairsPerMatch() + firstGroup);
+  for (std::size_t k = 0; k < read; ++k, span += 2) {
+    texts[k] = span[0] == MatchSet::kUnset
+                   ? LentText{}
+                   : LentText{{subject + span[0], static_cast<std::size_t>(span[1] - span[0])}, true};
+  }
+  std::fill(texts.begin() + read, texts.end(), LentText{});
+  return read;
 }
 
 }  // namespace vantrel::platform

@@ -88,6 +88,14 @@ class UnitSet {
     return image;
   }
 
+  // True when, for a canonical image, a unit is a member exactly when its canonical unit is:
+  // searching the subject as it is then finds what searching its canonical form finds.
+  bool HoldsEveryFormOf(const CanonicalUnitTable& table) const {
+    for (char16_t unit : table.moved)
+      if (Contains(table[unit]) && !Contains(unit)) return false;
+    return true;
+  }
+
   // A single unit as itself, anything else as a class of ranges. The empty set is a failing
   // assertion in a group: PCRE2's "[]" (PCRE2_ALLOW_EMPTY_CLASS) wrongly fails "[]?" too.
   void AppendTo(std::u16string& out) const {
@@ -170,6 +178,7 @@ class Translator {
     if (!Disjunction() || at_ != pattern_.size()) return std::nullopt;
     return std::move(out_);
   }
+  bool NeedsCanonicalSubject() const { return needsCanonicalSubject_; }
 
  private:
   struct ClassAtom {
@@ -408,10 +417,15 @@ class Translator {
     }
     if (IsClassEscapeLetter(c)) {
       ++at_;
-      if ((c | 0x20) != u's') {
-        // Without PCRE2_UCP these are ASCII, as here; each unit of a canonical subject is a
-        // word character or digit exactly when the units it stands for are, so they hold
-        // under ignore-case too.
+      if ((c | 0x20) == u'd') {
+        // The same units as PCRE2's \d without PCRE2_UCP; its JIT tests a range faster than
+        // a character type. Digits canonicalise to themselves only.
+        out_ += c == u'd' ? u"[0-9]" : u"[^0-9]";
+        return true;
+      }
+      if ((c | 0x20) == u'w') {
+        // Without PCRE2_UCP \w is ASCII, as here; each unit of a canonical subject is a word
+        // character exactly when the units it stands for are, so it holds under ignore-case.
         out_ += u'\\';
         out_ += c;
         return true;
@@ -505,7 +519,7 @@ class Translator {
         add(first);
       }
     }
-    if (canonical_ != nullptr) set = set.Canonical(*canonical_);
+    if (canonical_ != nullptr) set = Canonical(set);
     // The subject is searched in canonical form, so the complement is taken afterwards.
     if (negated) set.Invert();
     set.AppendTo(out_);
@@ -539,13 +553,27 @@ class Translator {
   }
 
   void AppendLiteral(char16_t unit) {
-    AppendUnit(out_, canonical_ != nullptr ? (*canonical_)[unit] : unit);
+    if (canonical_ == nullptr) return AppendUnit(out_, unit);
+    const char16_t canonical = (*canonical_)[unit];
+    if (!needsCanonicalSubject_) {
+      for (char16_t moved : canonical_->moved)
+        if ((*canonical_)[moved] == canonical) needsCanonicalSubject_ = true;
+    }
+    AppendUnit(out_, canonical);
   }
   void AppendSet(UnitSet& set) {
-    if (canonical_ != nullptr) set = set.Canonical(*canonical_);
+    if (canonical_ != nullptr) set = Canonical(set);
     set.AppendTo(out_);
   }
+  UnitSet Canonical(const UnitSet& set) {
+    UnitSet image = set.Canonical(*canonical_);
+    if (!needsCanonicalSubject_ && !image.HoldsEveryFormOf(*canonical_))
+      needsCanonicalSubject_ = true;
+    return image;
+  }
   void AppendBackreference(std::uint32_t number) {
+    // A backreference compares units, which only the canonical subject makes case-blind.
+    if (canonical_ != nullptr) needsCanonicalSubject_ = true;
     out_ += u"\\g{";
     AppendNumber(out_, number);
     out_ += u'}';
@@ -559,13 +587,19 @@ class Translator {
   std::uint32_t groupCount_ = 0;
   std::vector<std::pair<std::u16string_view, std::uint32_t>> names_;
   std::u16string out_;
+  // Set with ignore-case once some unit of the pattern stands for other units as well.
+  bool needsCanonicalSubject_ = false;
 };
 
 }  // namespace
 
 std::optional<std::u16string> TranslatePattern(std::u16string_view pattern, bool ignoreCase,
-                                               bool multiline) {
-  return Translator(pattern, ignoreCase, multiline).Run();
+                                               bool multiline, bool* needsCanonicalSubject) {
+  Translator translator(pattern, ignoreCase, multiline);
+  std::optional<std::u16string> translated = translator.Run();
+  if (needsCanonicalSubject != nullptr)
+    *needsCanonicalSubject = translated && translator.NeedsCanonicalSubject();
+  return translated;
 }
 
 }  // namespace vantrel::platform

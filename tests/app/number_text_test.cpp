@@ -36,6 +36,9 @@ TEST(NumberText, ReadsNumbersAndIntegersLikeTheSizeFields) {
       {__LINE__, "- 5", 0, 0},
       {__LINE__, "12a", 12, 12},
       {__LINE__, "0x10", 0, 0},
+      {__LINE__, "12345678,", 12345678, 12345678},
+      {__LINE__, "123456789", 123456789, 123456789},
+      {__LINE__, "2147483647.5", 2147483647.5, 2147483647},
       {__LINE__, "inf", 0, 0},
       // Full-width forms read as their ASCII characters.
       {__LINE__, "２５６", 256, 256},
@@ -47,6 +50,7 @@ TEST(NumberText, ReadsNumbersAndIntegersLikeTheSizeFields) {
       {__LINE__, "5０", 50, 50},
       {__LINE__, " +５", 5, 5},
       {__LINE__, "1２.5", 12.5, 12},
+      {__LINE__, "12345678９", 123456789, 123456789},
       {__LINE__, "12.５", 12.5, 12},
       // A full-width form that is no digit stops the reading like its ASCII twin would.
       {__LINE__, "１２\uFFE5", 12, 12},

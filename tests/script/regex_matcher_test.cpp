@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/automation/com_runtime.h"
 #include "platform/classes/class_registry.h"
@@ -228,6 +229,120 @@ TEST(RegexMatcher, PositionsAreByteOffsetsInTheAnsiSubject) {
     EXPECT_EQ(position, c.position) << "line " << c.line;
     if (c.position >= 0) {
       EXPECT_EQ(c.subject.substr(c.position, text.size()), text) << "line " << c.line;
+    }
+  }
+}
+
+// Stands in front of an object and of every object it hands out, offering nothing but
+// IDispatch: a matcher reading through it takes the general calls, with no shortcut.
+class DispatchOnly final : public platform::IDispatch {
+ public:
+  explicit DispatchOnly(platform::ComPtr<platform::IDispatch> inner) : inner_(std::move(inner)) {}
+
+  platform::HRESULT QueryInterface(platform::REFIID iid, void** object) override {
+    if (!(iid == platform::IID_IDispatch || iid == platform::IID_IUnknown)) {
+      *object = nullptr;
+      return platform::E_NOINTERFACE;
+    }
+    *object = static_cast<platform::IDispatch*>(this);
+    AddRef();
+    return platform::S_OK;
+  }
+  platform::ULONG AddRef() override { return ++references_; }
+  platform::ULONG Release() override {
+    if (--references_ == 0) {
+      delete this;
+      return 0;
+    }
+    return references_;
+  }
+  platform::HRESULT GetTypeInfoCount(platform::UINT* count) override { return *count = 0, platform::S_OK; }
+  platform::HRESULT GetTypeInfo(platform::UINT, platform::LCID, platform::ITypeInfo**) override {
+    return platform::E_NOTIMPL;
+  }
+  platform::HRESULT GetIDsOfNames(platform::REFIID iid, const platform::LPOLESTR* names,
+                                  platform::UINT count, platform::LCID lcid,
+                                  platform::DISPID* ids) override {
+    return inner_->GetIDsOfNames(iid, names, count, lcid, ids);
+  }
+  platform::HRESULT Invoke(platform::DISPID id, platform::REFIID iid, platform::LCID lcid,
+                           platform::WORD flags, platform::DISPPARAMS* params,
+                           platform::VARIANT* result, platform::EXCEPINFO* exception,
+                           platform::UINT* argumentError) override {
+    const platform::HRESULT hr =
+        inner_->Invoke(id, iid, lcid, flags, params, result, exception, argumentError);
+    if (result != nullptr && result->vt == platform::VT_DISPATCH && result->pdispVal != nullptr)
+      result->pdispVal = new DispatchOnly(
+          platform::ComPtr<platform::IDispatch>::Adopt(result->pdispVal));
+    return hr;
+  }
+
+  static platform::ComPtr<platform::IUnknown> MakeRegExp() {
+    void* inner = nullptr;
+    if (platform::CreateRegExpObject()->QueryInterface(platform::IID_IDispatch, &inner) != 0)
+      return {};
+    return platform::ComPtr<platform::IUnknown>::Adopt(new DispatchOnly(
+        platform::ComPtr<platform::IDispatch>::Adopt(static_cast<platform::IDispatch*>(inner))));
+  }
+
+ private:
+  platform::ComPtr<platform::IDispatch> inner_;
+  platform::ULONG references_ = 1;
+};
+
+// The matcher reads the groups of our own collections straight from their matches; what it
+// answers must be what the general calls answer, read for read, for any index and group.
+TEST(RegexMatcher, ReadsGroupsAsTheGeneralCallsDo) {
+  struct Case {
+    int line;
+    std::string pattern;
+    std::string subject;
+  };
+  std::string digits;
+  for (int i = 0; i < 70'000; ++i) digits += static_cast<char>('0' + i % 10);
+  const Case cases[] = {
+      {__LINE__, std::string(kCellPattern), "12.5,0,true|3,4.25,false|x,1,true|7,8,TRUE|"},
+      {__LINE__, "(a)(b)?(é+)", "xaéé abé aé😀"},
+      {__LINE__, "<([^>]*)>", "<😀中> <" + std::string(40, 'x') + "é> <> <" + std::string(32, 'y') + ">"},
+      {__LINE__, "(\\w)(\\w)(\\w)(\\w)(\\w)(\\w)(\\w)(\\w)(\\w)(\\w)?", "abcdefghij klmnopqrs"},
+      {__LINE__, "x", "xx"},
+      {__LINE__, "(a*)(b*)", "ca"},
+      {__LINE__, "(\\d)", digits},  // a huge count
+  };
+  for (const Case& c : cases) {
+    using platform::CLSID_RegExp;
+    platform::RegisterClassObject(u"VBScript.RegExp", CLSID_RegExp, &DispatchOnly::MakeRegExp);
+    RegexMatcher general;
+    ASSERT_TRUE(general.Match(c.pattern, c.subject)) << "line " << c.line;
+    platform::RegisterClassObject(u"VBScript.RegExp", CLSID_RegExp, &platform::CreateRegExpObject);
+    RegexMatcher lent;
+    ASSERT_TRUE(lent.Match(c.pattern, c.subject)) << "line " << c.line;
+
+    const std::int32_t count = general.MatchCount();
+    const std::int32_t groups = general.SubMatchCount();
+    ASSERT_EQ(lent.MatchCount(), count) << "line " << c.line;
+    ASSERT_GT(count, 0) << "line " << c.line;
+    std::vector<std::int32_t> indexes = {INT32_MIN, -1, 0, 1, 2, count - 1, count, count + 1, INT32_MAX};
+    std::vector<std::int32_t> groupNumbers = {INT32_MIN, -1, 0, 8, 9, 10, 11, INT32_MAX};
+    for (std::int32_t g = 1; g <= groups + 1; ++g) groupNumbers.push_back(g);
+    // Index by index, then group by group: the kept match changes on every read.
+    for (const bool byGroup : {false, true}) {
+      for (std::size_t outer = 0; outer < (byGroup ? groupNumbers : indexes).size(); ++outer) {
+        for (std::size_t inner = 0; inner < (byGroup ? indexes : groupNumbers).size(); ++inner) {
+          const std::int32_t index = byGroup ? indexes[inner] : indexes[outer];
+          const std::int32_t group = byGroup ? groupNumbers[outer] : groupNumbers[inner];
+          SCOPED_TRACE(::testing::Message() << "line " << c.line << ", match " << index
+                                            << ", group " << group);
+          const std::string expected = general.SubMatchText(index, group);
+          EXPECT_EQ(lent.SubMatchTextView(index, group), expected);
+          EXPECT_EQ(lent.SubMatchText(index, group), expected);
+          std::int32_t expectedPosition = -99;
+          std::int32_t position = -99;
+          EXPECT_EQ(general.SubMatchText(index, group, &expectedPosition), expected);
+          EXPECT_EQ(lent.SubMatchText(index, group, &position), expected);
+          EXPECT_EQ(position, expectedPosition);
+        }
+      }
     }
   }
 }

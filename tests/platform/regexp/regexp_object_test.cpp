@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/automation/value_reader.h"
+#include "platform/regexp/match_reader.h"
 #include "platform/regexp/regexp_errors.h"
 #include "tests/platform/regexp/regexp_driver.h"
 
@@ -386,6 +387,118 @@ TEST_F(RegExpTest, ReadingTextsAtOnceAnswersAsReadingEachIndex) {
       EXPECT_EQ(read, expected);
       for (std::size_t k = expected; k < room; ++k) EXPECT_FALSE(texts[k].given) << "index " << k;
     }
+  }
+}
+
+// The collection's group reader must lend exactly what Item(match).SubMatches.Item(group - 1)
+// answers through Invoke, stop where Item refuses a group, lend nothing past what it read,
+// and keep its texts readable for as long as the reader is held.
+TEST_F(RegExpTest, TheMatchReaderLendsWhatTheGroupsAnswer) {
+  struct GroupsCase {
+    int line;
+    std::u16string pattern;
+    std::u16string subject;
+  };
+  const GroupsCase cases[] = {
+      {__LINE__, u"(a)(b)?(\u00E9+)", u"xa\u00E9\u00E9 ab\u00E9 a\u00E9\U0001F600"},
+      {__LINE__, u"(\\w)(\\w)(\\w)(\\w)(\\w)(\\w)(\\w)(\\w)(\\w)(\\w)?", u"abcdefghij klmnopqrs"},
+      {__LINE__, u"x", u"xx"},
+      {__LINE__, u"(a*)(b*)", u"ca"},
+  };
+  constexpr std::size_t kHuge = static_cast<std::size_t>(-1);
+  for (const GroupsCase& c : cases) {
+    Driver regexp = Make(c.pattern);
+    ScopedVariant collection;
+    ASSERT_EQ(regexp.Call(u"Execute", Args(Text(c.subject)), collection), S_OK);
+    IDispatch* const matches = collection.Get().pdispVal;
+    void* found = nullptr;
+    ASSERT_EQ(matches->QueryInterface(IID_IMatchReader, &found), S_OK) << "line " << c.line;
+    ComPtr<IMatchReader> reader = ComPtr<IMatchReader>::Adopt(static_cast<IMatchReader*>(found));
+    Driver matchesDriver(ComPtr<IDispatch>::Share(matches));
+    const auto count = static_cast<std::size_t>(matchesDriver.Get(u"Count").Get().lVal);
+    ASSERT_GT(count, 0u) << "line " << c.line;
+    const std::size_t groupCount = Driver(ComPtr<IDispatch>::Share(
+        Driver(ComPtr<IDispatch>::Share(matchesDriver.Get(u"Item", 0).Get().pdispVal))
+            .Get(u"SubMatches").Get().pdispVal)).Get(u"Count").Get().lVal;
+
+    std::vector<std::size_t> firstGroups = {0, 0x80000000u, 0x100000001u, kHuge};
+    for (std::size_t g = 1; g <= groupCount + 1; ++g) firstGroups.push_back(g);
+    for (const std::size_t match : {std::size_t{0}, count - 1, count, std::size_t{0x100000000u}, kHuge}) {
+      // What the calls answer for each group of this match; empty when the match is refused.
+      std::vector<ScopedVariant> answers;
+      std::vector<HRESULT> statuses;
+      if (match < count) {
+        Driver matchDriver(ComPtr<IDispatch>::Share(
+            matchesDriver.Get(u"Item", static_cast<std::int32_t>(match)).Get().pdispVal));
+        Driver groups(ComPtr<IDispatch>::Share(matchDriver.Get(u"SubMatches").Get().pdispVal));
+        for (std::size_t g = 0; g <= groupCount; ++g) {
+          HRESULT hr = S_OK;
+          answers.push_back(groups.Get(u"Item", static_cast<std::int32_t>(g), &hr));
+          statuses.push_back(hr);
+        }
+      }
+      for (const std::size_t first : firstGroups) {
+        for (const std::size_t room : {std::size_t{0}, std::size_t{1}, std::size_t{3}, std::size_t{8}}) {
+          SCOPED_TRACE(::testing::Message() << "case at line " << c.line << ", match " << match
+                                            << ", first group " << first << ", room " << room);
+          std::vector<LentText> texts(room, LentText{u"stale", true});
+          const std::size_t read = reader->ReadGroups(match, first, texts);
+          std::size_t expected = 0;
+          for (; expected < room; ++expected) {
+            const std::size_t index = first + expected - 1;  // Item's index
+            if (first == 0 || index >= statuses.size() || FAILED(statuses[index])) break;
+            const ScopedVariant& answer = answers[index];
+            EXPECT_EQ(texts[expected].given, answer.Type() == VT_BSTR) << "slot " << expected;
+            if (answer.Type() == VT_BSTR) {
+              EXPECT_EQ(texts[expected].text, BstrView(answer.Get().bstrVal)) << "slot " << expected;
+            }
+          }
+          EXPECT_EQ(read, expected);
+          for (std::size_t k = expected; k < room; ++k) EXPECT_FALSE(texts[k].given) << "slot " << k;
+        }
+      }
+    }
+  }
+
+  // Lent texts come from the matches the reader's collection keeps.
+  Driver regexp = Make(u"(\u00E9+)");
+  ScopedVariant collection;
+  ASSERT_EQ(regexp.Call(u"Execute", Args(Text(u"a\u00E9\u00E9")), collection), S_OK);
+  void* found = nullptr;
+  ASSERT_EQ(collection.Get().pdispVal->QueryInterface(IID_IMatchReader, &found), S_OK);
+  ComPtr<IMatchReader> reader = ComPtr<IMatchReader>::Adopt(static_cast<IMatchReader*>(found));
+  collection.Clear();
+  LentText text;
+  EXPECT_EQ(reader->ReadGroups(0, 1, std::span(&text, 1)), 1u);
+  EXPECT_TRUE(text.given);
+  EXPECT_EQ(text.text, u"\u00E9\u00E9");
+}
+
+// Ignore-case searches the subject as it is when no unit of the pattern tells cases apart,
+// and its canonical form otherwise: either way a unit matches what its canonical unit matches.
+TEST_F(RegExpTest, IgnoringCaseMatchesEveryFormOfAUnit) {
+  const SyntaxCase cases[] = {
+      // Nothing that tells cases apart: digits, punctuation, \d, \w, \W, \s.
+      {__LINE__, uR"((\d+(\.\d+)?)\,(\w{4,5})\|)", {}, u"1.5,TRUE|2,false|",
+       "1.5,TRUE|@0[1.5,.5,TRUE] 2,false|@9[2,-,false]"},
+      {__LINE__, u"[^\\d,]+", {}, u"aB,12\u00E9", "aB@0 \\u00E9@5"},
+      {__LINE__, u"\\W", {}, u"a\u00E9A", "\\u00E9@1"},
+      {__LINE__, u"\\s", {}, u"a \u00A0", " @1 \\u00A0@2"},
+      // Units that stand for others, in literals, sets, ranges and their complements.
+      {__LINE__, u"k", {}, u"kK\u212A", "k@0 K@1"},  // the Kelvin sign is no "k"
+      {__LINE__, u"[^a]", {}, u"aAb", "b@2"},
+      {__LINE__, u"\u00E0", {}, u"\u00C0\u00E0", "\\u00C0@0 \\u00E0@1"},
+      {__LINE__, u"[\\u00C0-\\u00C5]", {}, u"\u00E0\u00E6", "\\u00E0@0"},
+      {__LINE__, u"\u03C3", {}, u"\u03A3\u03C2\u03C3", "\\u03A3@0 \\u03C2@1 \\u03C3@2"},
+      {__LINE__, u"[^\u03A3]", {}, u"\u03C2x", "x@1"},
+      // A backreference compares units.
+      {__LINE__, u"(.)\\1", {}, u"aA1", "aA@0[a]"},
+  };
+  for (const SyntaxCase& c : cases) {
+    Options options = c.options;
+    options.ignoreCase = true;
+    Driver regexp = Make(c.pattern, options);
+    EXPECT_EQ(Execute(regexp, c.subject), c.expected) << "case at line " << c.line;
   }
 }
 
