@@ -122,6 +122,30 @@ inline std::uint32_t Resolver::CodesOf(const SampleMask* masks) const {
   return codes;
 }
 
+// Where the last stretch alone decides the colour (a reset in it, or an ending for every
+// colour), the stretches before it need not be stepped through: the colour at the batch's end
+// of every pixel whose codes end as `codes` at fill `last`.
+inline bool Resolver::EndsRegardless(std::uint32_t codes, std::uint32_t last, std::uint32_t& colour) {
+  if (codes == 0) return false;
+  Combo& combo = ComboFor(codes);
+  // Only a code with bit 4 (a grid count of 16) or 5 (the centre) can read as full coverage.
+  if ((codes & 0x30303030u) != 0) {
+    Ending& after = combo.afterReset;
+    if (!after.known) {
+      std::uint32_t reset = 0, from = 0;
+      after = {true, 0, 0};
+      if (SkipToLastReset(reset, codes, from)) after = {true, from, Finish(reset, codes, from)};
+    }
+    if (after.from > last) {
+      colour = after.colour;
+      return true;
+    }
+  }
+  // One slot's fills alone take a pixel along a chain, where colours need not meet.
+  const bool alone = (codes >> (8 * (std::countr_zero(codes) / 8))) <= 0xFF;
+  return !alone && EndsWhatever(combo, last, colour);
+}
+
 void Resolver::Resolve() {
   ListRows();
   const auto width = static_cast<std::size_t>(box_.Width());
@@ -426,30 +450,6 @@ std::uint32_t Resolver::ResolvePixel(std::span<const Event> events, std::uint32_
   std::uint32_t colour = 0;
   if (EndsRegardless(CodesOf(masks.data()), events.back().time, colour)) return colour;
   return ResolveHistory(events, raw);
-}
-
-// Where the last stretch alone decides the colour (a reset in it, or an ending for every
-// colour), the stretches before it need not be stepped through: the colour at the batch's end
-// of every pixel whose codes end as `codes` at fill `last`.
-bool Resolver::EndsRegardless(std::uint32_t codes, std::uint32_t last, std::uint32_t& colour) {
-  if (codes == 0) return false;
-  Combo& combo = ComboFor(codes);
-  // Only a code with bit 4 (a grid count of 16) or 5 (the centre) can read as full coverage.
-  if ((codes & 0x30303030u) != 0) {
-    Ending& after = combo.afterReset;
-    if (!after.known) {
-      std::uint32_t reset = 0, from = 0;
-      after = {true, 0, 0};
-      if (SkipToLastReset(reset, codes, from)) after = {true, from, Finish(reset, codes, from)};
-    }
-    if (after.from > last) {
-      colour = after.colour;
-      return true;
-    }
-  }
-  // One slot's fills alone take a pixel along a chain, where colours need not meet.
-  const bool alone = (codes >> (8 * (std::countr_zero(codes) / 8))) <= 0xFF;
-  return !alone && EndsWhatever(combo, last, colour);
 }
 
 // The colour at the batch's end, step by step through the pixel's stretches.
