@@ -20,6 +20,7 @@
 //   out = round((s*k*255 + d*(4080 - sa*k)) / 4080),  4080 = 16*255,
 // rounding halves up. A pixel with k = 0 is not touched at all. Conversions to and from the
 // stored formats are in pixel_format.h.
+#include <array>
 #include <cstdint>
 
 namespace vantrel::platform::gdiplus {
@@ -64,14 +65,19 @@ inline SampleMask MaskAt(AxisBits columns, AxisBits rows) {
   return kMaskTable.masks[columns & 31][rows & 31];
 }
 
+// The bits set in each byte.
+inline constexpr auto kBitsInByte = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (int value = 0; value < 256; ++value) {
+    for (int bit = 0; bit < 8; ++bit) table[value] += static_cast<std::uint8_t>((value >> bit) & 1);
+  }
+  return table;
+}();
+
 // How many grid samples a mask holds. Without a popcount instruction in the target's base set
-// std::popcount is a library call, and this runs for every pixel event.
+// std::popcount is a library call, and this runs for every pixel event: two bytes looked up.
 constexpr int GridCount(SampleMask mask) {
-  std::uint32_t bits = mask & kGridSamples;
-  bits -= (bits >> 1) & 0x5555u;
-  bits = (bits & 0x3333u) + ((bits >> 2) & 0x3333u);
-  bits = (bits + (bits >> 4)) & 0x0F0Fu;
-  return static_cast<int>((bits + (bits >> 8)) & 0x1Fu);
+  return kBitsInByte[mask & 0xFF] + kBitsInByte[(mask >> 8) & 0xFF];
 }
 
 // The coverage, 0 to 16, that a mask gives under the smoothing setting.
