@@ -11,6 +11,7 @@ class BitWriter {
   // Appends the lowest `length` bits of num, the most significant of them first.
   void put(std::uint32_t num, int length);
   void putBit(bool bit);
+  void reserve(std::size_t bits);
   std::size_t getLengthInBits() const { return length_; }
   const std::vector<std::uint8_t>& getBuffer() const { return buffer_; }
 

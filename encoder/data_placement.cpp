@@ -10,20 +10,22 @@ void SymbolModel::placeData(std::span<const std::uint8_t> data) {
   dataCells_ = PackedMatrix(moduleCount_);
   const std::size_t dataBits = data.size() * 8;
   std::size_t k = 0;
-  const auto place = [&](int row, int col) {
-    // Remainder cells past the last codeword take 0 bits.
-    if (k < dataBits && ((data[k / 8] >> (7 - k % 8)) & 1) != 0) unmasked_.setDark(row, col);
-    dataCells_.setDark(row, col);
-    ++k;
-  };
   int inc = -1;
   int row = moduleCount_ - 1;
   for (int col = moduleCount_ - 1; col > 0; col -= 2) {
     if (col == 6) col -= 1;
     while (true) {
       const std::uint8_t* cells = functionPatterns_.data() + static_cast<std::size_t>(row) * moduleCount_;
-      if (cells[col] == UNSET) place(row, col);
-      if (cells[col - 1] == UNSET) place(row, col - 1);
+      std::uint64_t* bits = unmasked_.row(row);
+      std::uint64_t* used = dataCells_.row(row);
+      for (const int c : {col, col - 1}) {
+        if (cells[c] != UNSET) continue;
+        const std::uint64_t at = std::uint64_t{1} << (c & 63);
+        // Remainder cells past the last codeword take 0 bits.
+        if (k < dataBits && ((data[k >> 3] >> (7 - (k & 7))) & 1) != 0) bits[c >> 6] |= at;
+        used[c >> 6] |= at;
+        ++k;
+      }
       row += inc;
       if (row < 0 || moduleCount_ <= row) {
         row -= inc;

@@ -75,7 +75,7 @@ struct Sum3 {
 };
 
 template <int W>
-Sum3<W> fullAdd(const Bits<W>& a, const Bits<W>& b, const Bits<W>& c) {
+[[gnu::always_inline]] inline Sum3<W> fullAdd(const Bits<W>& a, const Bits<W>& b, const Bits<W>& c) {
   const Bits<W> ab = a ^ b;
   return {ab ^ c, (a & b) | (c & ab)};
 }

@@ -1,6 +1,8 @@
 #include "encoder/packed_matrix.h"
 
 #include <array>
+#include <bit>
+#include <cstring>
 #include <string>
 
 #include "encoder/entry.h"
@@ -41,6 +43,31 @@ constexpr MaskRows makeMaskRows() {
 
 constexpr MaskRows kMaskRows = makeMaskRows();
 
+static_assert(std::endian::native == std::endian::little, "cells are read eight at a time");
+
+constexpr std::uint64_t kLowBits = 0x0101010101010101;
+constexpr std::uint64_t kHighBits = 0x8080808080808080;
+
+// Bit i of the result: whether cells[i] is DARK, for eight cells at once. Eight cells are
+// never split over two words, as 8 divides 64.
+unsigned gatherDark(const std::uint8_t* cells) {
+  std::uint64_t x;
+  std::memcpy(&x, cells, 8);
+  // A byte is DARK when x ^ 1 is zero there; the high bit of each byte of zero marks it.
+  const std::uint64_t y = x ^ (kLowBits * SymbolModel::DARK);
+  const std::uint64_t zero = ~(((y & ~kHighBits) + ~kHighBits) | y) & kHighBits;
+  // Byte i's flag (now bit 0 of byte i) lands on bit 56 + i.
+  return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080) >> 56);
+}
+
+// Bit i of bits becomes cell i (DARK or LIGHT).
+void spreadBits(std::uint64_t bits, std::uint8_t* cells) {
+  // Byte i keeps bit i of bits; adding 0x7F carries it into the byte's high bit.
+  const std::uint64_t picked = (bits * kLowBits) & 0x8040201008040201;
+  const std::uint64_t x = (((picked + ~kHighBits) & kHighBits) >> 7) * SymbolModel::DARK;
+  std::memcpy(cells, &x, 8);
+}
+
 }  // namespace
 
 PackedMatrix::PackedMatrix(int size)
@@ -52,7 +79,10 @@ PackedMatrix::PackedMatrix(std::span<const std::uint8_t> cells, int size) : Pack
   for (int r = 0; r < size; ++r) {
     const std::uint8_t* source = cells.data() + static_cast<std::size_t>(r) * size;
     std::uint64_t* target = row(r);
-    for (int c = 0; c < size; ++c)
+    int c = 0;
+    for (; c + 8 <= size; c += 8)
+      target[c >> 6] |= static_cast<std::uint64_t>(gatherDark(source + c)) << (c & 63);
+    for (; c < size; ++c)
       target[c >> 6] |= std::uint64_t{source[c] == SymbolModel::DARK} << (c & 63);
   }
 }
@@ -61,7 +91,9 @@ void PackedMatrix::toCells(std::span<std::uint8_t> cells) const {
   for (int r = 0; r < size_; ++r) {
     std::uint8_t* target = cells.data() + static_cast<std::size_t>(r) * size_;
     const std::uint64_t* source = row(r);
-    for (int c = 0; c < size_; ++c)
+    int c = 0;
+    for (; c + 8 <= size_; c += 8) spreadBits((source[c >> 6] >> (c & 63)) & 0xFF, target + c);
+    for (; c < size_; ++c)
       target[c] = static_cast<std::uint8_t>((source[c >> 6] >> (c & 63)) & 1);
   }
 }
