@@ -5,6 +5,11 @@
 namespace vantrel::encoder {
 
 void BitWriter::put(std::uint32_t num, int length) {
+  if (length == 8 && length_ % 8 == 0) {
+    buffer_.push_back(static_cast<std::uint8_t>(num));
+    length_ += 8;
+    return;
+  }
   // Whole runs of bits at a time: what fits in the current byte, then the next.
   while (length > 0) {
     const int used = static_cast<int>(length_ % 8);
@@ -15,6 +20,20 @@ void BitWriter::put(std::uint32_t num, int length) {
     length_ += static_cast<std::size_t>(take);
     length -= take;
   }
+}
+
+void BitWriter::putBytes(std::span<const std::uint8_t> bytes) {
+  const int used = static_cast<int>(length_ % 8);
+  if (used == 0) {
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+  } else {
+    // Each byte ends the current partial byte and starts the next.
+    for (const std::uint8_t byte : bytes) {
+      buffer_.back() |= static_cast<std::uint8_t>(byte >> used);
+      buffer_.push_back(static_cast<std::uint8_t>(byte << (8 - used)));
+    }
+  }
+  length_ += bytes.size() * 8;
 }
 
 void BitWriter::putBit(bool bit) { put(bit ? 1 : 0, 1); }

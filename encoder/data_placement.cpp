@@ -6,25 +6,29 @@
 namespace vantrel::encoder {
 
 void SymbolModel::placeData(std::span<const std::uint8_t> data) {
-  unmasked_ = PackedMatrix(functionPatterns_, moduleCount_);
-  dataCells_ = PackedMatrix(moduleCount_);
-  const std::size_t dataBits = data.size() * 8;
-  std::size_t k = 0;
+  unmasked_ = PackedMatrix(functionPatterns_, moduleCount_, DARK);
+  dataCells_ = PackedMatrix(functionPatterns_, moduleCount_, UNSET);
+  // The bits in placement order; remainder cells past the last codeword take 0 bits.
+  std::size_t nextByte = 0;
+  unsigned window = 0;
+  int bitsLeft = 0;
+  std::size_t placed = 0;
   int inc = -1;
   int row = moduleCount_ - 1;
   for (int col = moduleCount_ - 1; col > 0; col -= 2) {
     if (col == 6) col -= 1;
     while (true) {
-      const std::uint8_t* cells = functionPatterns_.data() + static_cast<std::size_t>(row) * moduleCount_;
       std::uint64_t* bits = unmasked_.row(row);
-      std::uint64_t* used = dataCells_.row(row);
+      const std::uint64_t* free = dataCells_.row(row);
       for (const int c : {col, col - 1}) {
-        if (cells[c] != UNSET) continue;
         const std::uint64_t at = std::uint64_t{1} << (c & 63);
-        // Remainder cells past the last codeword take 0 bits.
-        if (k < dataBits && ((data[k >> 3] >> (7 - (k & 7))) & 1) != 0) bits[c >> 6] |= at;
-        used[c >> 6] |= at;
-        ++k;
+        if ((free[c >> 6] & at) == 0) continue;
+        if (bitsLeft == 0) {
+          window = nextByte < data.size() ? data[nextByte++] : 0;
+          bitsLeft = 8;
+        }
+        if (((window >> --bitsLeft) & 1) != 0) bits[c >> 6] |= at;
+        ++placed;
       }
       row += inc;
       if (row < 0 || moduleCount_ <= row) {
@@ -34,7 +38,7 @@ void SymbolModel::placeData(std::span<const std::uint8_t> data) {
       }
     }
   }
-  dataCellCount_ = k;
+  dataCellCount_ = placed;
 }
 
 }  // namespace vantrel::encoder

@@ -2,6 +2,7 @@
 // the shift register against the polynomial division and an independent encoder.
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "encoder/entry.h"
 #include "encoder/gf256.h"
@@ -30,18 +31,48 @@ std::array<std::uint8_t, kMaxEcCount + 1> generatorLogs(int degree) {
   return logs;
 }
 
+// The generator's products with each factor a block meets, made when first needed; a row
+// is padded with zeros to a fixed width, so one step of the register is a fixed-size loop.
+class GeneratorProducts {
+ public:
+  static constexpr int kWidth = 32;
+  static_assert(kMaxEcCount < kWidth);
+
+  GeneratorProducts(const std::array<std::uint8_t, kMaxEcCount + 1>& logs, int ecCount)
+      : logs_(logs), ecCount_(ecCount) {}
+
+  const std::array<std::uint8_t, kWidth>& of(std::uint8_t factor) {
+    if (!ready_[factor]) {
+      std::array<std::uint8_t, kWidth>& row = rows_[factor];
+      row.fill(0);
+      const int shift = gf256::kLog[factor];
+      for (int j = 0; j < ecCount_; ++j) row[j] = gf256::kWideExp[logs_[j + 1] + shift];
+      ready_[factor] = true;
+    }
+    return rows_[factor];
+  }
+
+ private:
+  std::array<std::uint8_t, kMaxEcCount + 1> logs_;
+  int ecCount_;
+  std::array<bool, 256> ready_{};
+  std::array<std::array<std::uint8_t, kWidth>, 256> rows_;
+};
+
 // The remainder of data * x^ecCount divided by the generator, by a shift register; it
 // equals GfPolynomial::mod's remainder padded with leading zeros to ecCount codewords.
-void remainder(std::span<const std::uint8_t> data, const std::array<std::uint8_t, kMaxEcCount + 1>& logs,
-               int ecCount, std::uint8_t* out) {
-  std::array<std::uint8_t, kMaxEcCount + 1> r{};
+void remainder(std::span<const std::uint8_t> data, GeneratorProducts& products, int ecCount,
+               std::uint8_t* out) {
+  // Past ecCount the register and every product row hold zeros, so each step shifts in a 0.
+  std::array<std::uint8_t, GeneratorProducts::kWidth + 1> r{};
   for (const std::uint8_t byte : data) {
     const std::uint8_t factor = byte ^ r[0];
-    for (int j = 0; j < ecCount; ++j) r[j] = r[j + 1];
-    r[ecCount] = 0;
-    if (factor == 0) continue;
-    const int shift = gf256::kLog[factor];
-    for (int j = 0; j < ecCount; ++j) r[j] ^= gf256::kWideExp[logs[j + 1] + shift];
+    if (factor == 0) {
+      for (int j = 0; j < GeneratorProducts::kWidth; ++j) r[j] = r[j + 1];
+      continue;
+    }
+    const auto& product = products.of(factor);
+    for (int j = 0; j < GeneratorProducts::kWidth; ++j) r[j] = r[j + 1] ^ product[j];
   }
   std::copy(r.begin(), r.begin() + ecCount, out);
 }
@@ -66,18 +97,18 @@ std::vector<std::uint8_t> SymbolModel::createBytes(const BitWriter& buffer,
   std::copy_n(stream.begin(), std::min(stream.size(), totalDataCount), dc.begin());
   std::vector<std::uint8_t> ec(rsBlocks.size() * static_cast<std::size_t>(maxEcCount), 0);
   // A symbol has one error-correction length.
-  int logsDegree = -1;
-  std::array<std::uint8_t, kMaxEcCount + 1> logs{};
+  std::optional<GeneratorProducts> products;
+  int productsDegree = -1;
   std::size_t offset = 0;
   for (std::size_t r = 0; r < rsBlocks.size(); ++r) {
     const int dcCount = rsBlocks[r].dataCount;
     const int ecCount = rsBlocks[r].totalCount - dcCount;
     if (ecCount < 0 || ecCount > kMaxEcCount) throw EncoderError("bad rs block");
-    if (ecCount != logsDegree) {
-      logs = generatorLogs(ecCount);
-      logsDegree = ecCount;
+    if (ecCount != productsDegree) {
+      products.emplace(generatorLogs(ecCount), ecCount);
+      productsDegree = ecCount;
     }
-    remainder(std::span(dc).subspan(offset, static_cast<std::size_t>(dcCount)), logs, ecCount,
+    remainder(std::span(dc).subspan(offset, static_cast<std::size_t>(dcCount)), *products, ecCount,
               ec.data() + r * static_cast<std::size_t>(maxEcCount));
     offset += static_cast<std::size_t>(dcCount);
   }

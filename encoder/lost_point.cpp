@@ -2,7 +2,6 @@
 // neighbour counts come from a bit-sliced adder, blocks and finder-like runs from shifted
 // rows. The tests hold it against the cell-by-cell reading of the rules.
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -17,35 +16,35 @@ template <int W>
 struct Bits {
   std::array<std::uint64_t, W> w{};
 
-  static Bits load(const std::uint64_t* p) {
+  [[gnu::always_inline]] static Bits load(const std::uint64_t* p) {
     Bits b;
     for (int i = 0; i < W; ++i) b.w[i] = p[i];
     return b;
   }
   // Columns lo..hi (inclusive).
-  static Bits range(int lo, int hi) {
+  [[gnu::always_inline]] static Bits range(int lo, int hi) {
     Bits b;
     for (int c = lo; c <= hi; ++c) b.w[c >> 6] |= std::uint64_t{1} << (c & 63);
     return b;
   }
-  friend Bits operator&(Bits a, const Bits& b) {
+  [[gnu::always_inline]] friend Bits operator&(Bits a, const Bits& b) {
     for (int i = 0; i < W; ++i) a.w[i] &= b.w[i];
     return a;
   }
-  friend Bits operator|(Bits a, const Bits& b) {
+  [[gnu::always_inline]] friend Bits operator|(Bits a, const Bits& b) {
     for (int i = 0; i < W; ++i) a.w[i] |= b.w[i];
     return a;
   }
-  friend Bits operator^(Bits a, const Bits& b) {
+  [[gnu::always_inline]] friend Bits operator^(Bits a, const Bits& b) {
     for (int i = 0; i < W; ++i) a.w[i] ^= b.w[i];
     return a;
   }
-  friend Bits operator~(Bits a) {
+  [[gnu::always_inline]] friend Bits operator~(Bits a) {
     for (int i = 0; i < W; ++i) a.w[i] = ~a.w[i];
     return a;
   }
   // Column c takes column c + k (0 < k < 64).
-  Bits next(int k) const {
+  [[gnu::always_inline]] Bits next(int k) const {
     Bits b;
     for (int i = 0; i < W; ++i) {
       b.w[i] = w[i] >> k;
@@ -54,7 +53,7 @@ struct Bits {
     return b;
   }
   // Column c takes column c - 1.
-  Bits previous() const {
+  [[gnu::always_inline]] Bits previous() const {
     Bits b;
     for (int i = 0; i < W; ++i) {
       b.w[i] = w[i] << 1;
@@ -62,9 +61,10 @@ struct Bits {
     }
     return b;
   }
-  int count() const {
+  // The builtin becomes one instruction where the caller is built for it (see below).
+  [[gnu::always_inline]] int count() const {
     int n = 0;
-    for (int i = 0; i < W; ++i) n += std::popcount(w[i]);
+    for (int i = 0; i < W; ++i) n += __builtin_popcountll(w[i]);
     return n;
   }
 };
@@ -83,7 +83,7 @@ template <int W>
 // Interior cells with six, seven or eight equal neighbours add 4, 5 or 6; border cells
 // have at most five neighbours.
 template <int W>
-int neighbourRule(const PackedMatrix& m) {
+[[gnu::always_inline]] inline int neighbourRule(const PackedMatrix& m) {
   const int n = m.size();
   const Bits<W> interior = Bits<W>::range(1, n - 2);
   int lostPoint = 0;
@@ -113,7 +113,7 @@ int neighbourRule(const PackedMatrix& m) {
 }
 
 template <int W>
-int blockRule(const PackedMatrix& m) {
+[[gnu::always_inline]] inline int blockRule(const PackedMatrix& m) {
   const int n = m.size();
   const Bits<W> columns = Bits<W>::range(0, n - 2);
   int count = 0;
@@ -130,7 +130,7 @@ int blockRule(const PackedMatrix& m) {
 // dark, light, dark, dark, dark, light, dark along a row or down a column. Bits past the
 // last column are light, so a run cannot reach past the edge.
 template <int W>
-int patternRule(const PackedMatrix& m) {
+[[gnu::always_inline]] inline int patternRule(const PackedMatrix& m) {
   const int n = m.size();
   int count = 0;
   for (int row = 0; row < n; ++row) {
@@ -145,14 +145,14 @@ int patternRule(const PackedMatrix& m) {
 }
 
 template <int W>
-int darkCount(const PackedMatrix& m) {
+[[gnu::always_inline]] inline int darkCount(const PackedMatrix& m) {
   int count = 0;
   for (int row = 0; row < m.size(); ++row) count += Bits<W>::load(m.row(row)).count();
   return count;
 }
 
 template <int W>
-double lostPointOf(const PackedMatrix& m) {
+[[gnu::always_inline]] inline double lostPointOf(const PackedMatrix& m) {
   const int n = m.size();
   double lostPoint = 0;
   lostPoint += neighbourRule<W>(m);
@@ -163,13 +163,31 @@ double lostPointOf(const PackedMatrix& m) {
   return lostPoint;
 }
 
+// Counting bits is most of the work; without the popcnt instruction each count is a
+// library call, so a copy built for it runs where the processor has it.
+template <int W>
+double lostPointPortable(const PackedMatrix& m) {
+  return lostPointOf<W>(m);
+}
+
+template <int W>
+[[gnu::target("popcnt")]] double lostPointPopcnt(const PackedMatrix& m) {
+  return lostPointOf<W>(m);
+}
+
+template <int W>
+double lostPointFor(const PackedMatrix& m) {
+  static const bool popcnt = __builtin_cpu_supports("popcnt");
+  return popcnt ? lostPointPopcnt<W>(m) : lostPointPortable<W>(m);
+}
+
 }  // namespace
 
 double SymbolRules::getLostPoint(const PackedMatrix& matrix) {
   switch (matrix.words()) {
-    case 1: return lostPointOf<1>(matrix);
-    case 2: return lostPointOf<2>(matrix);
-    default: return lostPointOf<3>(matrix);
+    case 1: return lostPointFor<1>(matrix);
+    case 2: return lostPointFor<2>(matrix);
+    default: return lostPointFor<3>(matrix);
   }
 }
 

@@ -45,16 +45,18 @@ constexpr MaskRows kMaskRows = makeMaskRows();
 
 static_assert(std::endian::native == std::endian::little, "cells are read eight at a time");
 
+static_assert(SymbolModel::DARK == 1 && SymbolModel::LIGHT == 0, "the default value is DARK");
+
 constexpr std::uint64_t kLowBits = 0x0101010101010101;
 constexpr std::uint64_t kHighBits = 0x8080808080808080;
 
-// Bit i of the result: whether cells[i] is DARK, for eight cells at once. Eight cells are
+// Bit i of the result: whether cells[i] is value, for eight cells at once. Eight cells are
 // never split over two words, as 8 divides 64.
-unsigned gatherDark(const std::uint8_t* cells) {
+unsigned gatherEqual(const std::uint8_t* cells, std::uint8_t value) {
   std::uint64_t x;
   std::memcpy(&x, cells, 8);
-  // A byte is DARK when x ^ 1 is zero there; the high bit of each byte of zero marks it.
-  const std::uint64_t y = x ^ (kLowBits * SymbolModel::DARK);
+  // A byte equals value where x ^ value is zero; the high bit of each zero byte marks it.
+  const std::uint64_t y = x ^ (kLowBits * value);
   const std::uint64_t zero = ~(((y & ~kHighBits) + ~kHighBits) | y) & kHighBits;
   // Byte i's flag (now bit 0 of byte i) lands on bit 56 + i.
   return static_cast<unsigned>(((zero >> 7) * 0x0102040810204080) >> 56);
@@ -75,15 +77,16 @@ PackedMatrix::PackedMatrix(int size)
       words_((size + 63) / 64),
       bits_(static_cast<std::size_t>(size) * static_cast<std::size_t>((size + 63) / 64), 0) {}
 
-PackedMatrix::PackedMatrix(std::span<const std::uint8_t> cells, int size) : PackedMatrix(size) {
+PackedMatrix::PackedMatrix(std::span<const std::uint8_t> cells, int size, std::uint8_t value)
+    : PackedMatrix(size) {
   for (int r = 0; r < size; ++r) {
     const std::uint8_t* source = cells.data() + static_cast<std::size_t>(r) * size;
     std::uint64_t* target = row(r);
     int c = 0;
     for (; c + 8 <= size; c += 8)
-      target[c >> 6] |= static_cast<std::uint64_t>(gatherDark(source + c)) << (c & 63);
+      target[c >> 6] |= static_cast<std::uint64_t>(gatherEqual(source + c, value)) << (c & 63);
     for (; c < size; ++c)
-      target[c >> 6] |= std::uint64_t{source[c] == SymbolModel::DARK} << (c & 63);
+      target[c >> 6] |= std::uint64_t{source[c] == value} << (c & 63);
   }
 }
 

@@ -16,8 +16,8 @@ class PackedMatrix {
   PackedMatrix() = default;
   // size x size light cells.
   explicit PackedMatrix(int size);
-  // cells: row-major size x size, a cell dark when it is SymbolModel::DARK.
-  PackedMatrix(std::span<const std::uint8_t> cells, int size);
+  // cells: row-major size x size; a bit is set where the cell is `value` (by default DARK).
+  PackedMatrix(std::span<const std::uint8_t> cells, int size, std::uint8_t value = 1);
 
   int size() const { return size_; }
   int words() const { return words_; }
