@@ -64,7 +64,14 @@ std::string drawwww(const SymbolModel& model, double width, double height) {
   for (int row = 0; row < n; ++row) {
     Piece& light = ys[2 * static_cast<std::size_t>(row)];
     Piece& dark = ys[2 * static_cast<std::size_t>(row) + 1];
-    light = numberPiece(row * fy, kLight);
+    if (fx == fy) {
+      // A square picture's row texts are its column texts.
+      light = xs[static_cast<std::size_t>(row)];
+      std::memcpy(light.text.data() + light.size - 1, kLight.data(), kLight.size());
+      light.size += kLight.size() - 1;
+    } else {
+      light = numberPiece(row * fy, kLight);
+    }
     dark = light;
     std::memcpy(dark.text.data() + light.size - kLight.size(), kDark.data(), kDark.size());
     dark.size = light.size - kLight.size() + kDark.size();

@@ -1,6 +1,7 @@
 // The encoder's own penalty score, read from the packed matrix a word (64 cells) at a time:
 // neighbour counts come from a bit-sliced adder, blocks and finder-like runs from shifted
 // rows. The tests hold it against the cell-by-cell reading of the rules.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -24,7 +25,13 @@ struct Bits {
   // Columns lo..hi (inclusive).
   [[gnu::always_inline]] static Bits range(int lo, int hi) {
     Bits b;
-    for (int c = lo; c <= hi; ++c) b.w[c >> 6] |= std::uint64_t{1} << (c & 63);
+    for (int i = 0; i < W; ++i) {
+      const int first = std::max(lo - 64 * i, 0);
+      const int last = std::min(hi - 64 * i, 63);
+      if (first > last) continue;
+      const std::uint64_t upTo = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
+      b.w[i] = upTo & (~std::uint64_t{0} << first);
+    }
     return b;
   }
   [[gnu::always_inline]] friend Bits operator&(Bits a, const Bits& b) {
