@@ -2,7 +2,6 @@
 // the shift register against the polynomial division and an independent encoder.
 #include <algorithm>
 #include <array>
-#include <optional>
 
 #include "encoder/entry.h"
 #include "encoder/gf256.h"
@@ -38,8 +37,13 @@ class GeneratorProducts {
   static constexpr int kWidth = 32;
   static_assert(kMaxEcCount < kWidth);
 
-  GeneratorProducts(const std::array<std::uint8_t, kMaxEcCount + 1>& logs, int ecCount)
-      : logs_(logs), ecCount_(ecCount) {}
+  // Starts over for the generator of ecCount codewords.
+  void reset(int ecCount) {
+    logs_ = generatorLogs(ecCount);
+    ecCount_ = ecCount;
+    ready_.fill(false);
+  }
+  int ecCount() const { return ecCount_; }
 
   const std::array<std::uint8_t, kWidth>& of(std::uint8_t factor) {
     if (!ready_[factor]) {
@@ -53,8 +57,8 @@ class GeneratorProducts {
   }
 
  private:
-  std::array<std::uint8_t, kMaxEcCount + 1> logs_;
-  int ecCount_;
+  std::array<std::uint8_t, kMaxEcCount + 1> logs_{};
+  int ecCount_ = -1;
   std::array<bool, 256> ready_{};
   std::array<std::array<std::uint8_t, kWidth>, 256> rows_;
 };
@@ -97,18 +101,14 @@ std::vector<std::uint8_t> SymbolModel::createBytes(const BitWriter& buffer,
   std::copy_n(stream.begin(), std::min(stream.size(), totalDataCount), dc.begin());
   std::vector<std::uint8_t> ec(rsBlocks.size() * static_cast<std::size_t>(maxEcCount), 0);
   // A symbol has one error-correction length.
-  std::optional<GeneratorProducts> products;
-  int productsDegree = -1;
+  GeneratorProducts products;
   std::size_t offset = 0;
   for (std::size_t r = 0; r < rsBlocks.size(); ++r) {
     const int dcCount = rsBlocks[r].dataCount;
     const int ecCount = rsBlocks[r].totalCount - dcCount;
     if (ecCount < 0 || ecCount > kMaxEcCount) throw EncoderError("bad rs block");
-    if (ecCount != productsDegree) {
-      products.emplace(generatorLogs(ecCount), ecCount);
-      productsDegree = ecCount;
-    }
-    remainder(std::span(dc).subspan(offset, static_cast<std::size_t>(dcCount)), *products, ecCount,
+    if (ecCount != products.ecCount()) products.reset(ecCount);
+    remainder(std::span(dc).subspan(offset, static_cast<std::size_t>(dcCount)), products, ecCount,
               ec.data() + r * static_cast<std::size_t>(maxEcCount));
     offset += static_cast<std::size_t>(dcCount);
   }
