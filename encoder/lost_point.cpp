@@ -170,7 +170,7 @@ template <int W>
   return lostPoint;
 }
 
-// Counting bits is most of the work; without the popcnt instruction each count is a
+// Much of the work is counting bits; without the popcnt instruction each count is a
 // library call, so a copy built for it runs where the processor has it.
 template <int W>
 double lostPointPortable(const PackedMatrix& m) {
