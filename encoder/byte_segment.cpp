@@ -11,7 +11,7 @@ ByteSegment::ByteSegment(std::u16string_view data, bool eci)
       eciNumber_(eci && parsedData_.size() != data.size() ? UTF8_ECI : 0) {}
 
 void ByteSegment::write(BitWriter& buffer) const {
-  for (const std::uint8_t byte : parsedData_) buffer.put(byte, 8);
+  buffer.putBytes(parsedData_);
 }
 
 }  // namespace vantrel::encoder

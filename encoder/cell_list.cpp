@@ -1,6 +1,9 @@
 // The cell list: "width" W "height" H "+", then "x,y,true|" or "x,y,false|" per module, row by
-// row. Each column's x text and each row's y text are made once; the list is written into
-// one buffer of its exact size.
+// row. Each column's "x," and each row's "y,true|" and "y,false|" are made once, each in a
+// slot of fixed width, so a cell is two fixed-size copies; the list is reserved once at its
+// exact size.
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <vector>
 
@@ -10,8 +13,24 @@
 namespace vantrel::encoder {
 namespace {
 
-constexpr std::string_view kDark = "true";
-constexpr std::string_view kLight = "false";
+constexpr std::string_view kDark = ",true|";
+constexpr std::string_view kLight = ",false|";
+
+// Room for a number and ",false|".
+struct Piece {
+  static constexpr std::size_t kWidth = 32;
+  std::array<char, kWidth> text{};
+  std::size_t size = 0;
+};
+static_assert(kMaxNumberText + kLight.size() <= Piece::kWidth);
+
+Piece numberPiece(double value, std::string_view tail) {
+  Piece piece;
+  char* end = writeNumberText(piece.text.data(), value);
+  std::memcpy(end, tail.data(), tail.size());
+  piece.size = static_cast<std::size_t>(end - piece.text.data()) + tail.size();
+  return piece;
+}
 
 char* append(char* out, std::string_view text) {
   std::memcpy(out, text.data(), text.size());
@@ -24,37 +43,66 @@ std::string drawwww(const SymbolModel& model, double width, double height) {
   const int n = model.getModuleCount();
   const double fx = width / n;
   const double fy = height / n;
-  const std::string header =
-      "width" + numberToText(roundHalfUp(fx)) + "height" + numberToText(roundHalfUp(fy)) + "+";
+  char header[2 * kMaxNumberText + 16];
+  char* headerEnd = append(header, "width");
+  headerEnd = writeNumberText(headerEnd, roundHalfUp(fx));
+  headerEnd = append(headerEnd, "height");
+  headerEnd = writeNumberText(headerEnd, roundHalfUp(fy));
+  *headerEnd++ = '+';
+  const std::string_view head(header, static_cast<std::size_t>(headerEnd - header));
 
-  std::vector<std::string> xTexts(static_cast<std::size_t>(n));
-  std::vector<std::string> yTexts(static_cast<std::size_t>(n));
-  std::size_t xTotal = 0;
-  std::size_t yTotal = 0;
-  for (int i = 0; i < n; ++i) {
-    xTexts[i] = numberToText(i * fx) + ",";
-    yTexts[i] = numberToText(i * fy) + ",";
-    xTotal += xTexts[i].size();
-    yTotal += yTexts[i].size();
-  }
   const std::span<const std::uint8_t> modules = model.modules();
-  std::size_t lightCount = 0;
-  for (const std::uint8_t m : modules) lightCount += m != SymbolModel::DARK;
-
-  const std::size_t cells = static_cast<std::size_t>(n) * n;
-  const std::size_t size = header.size() + xTotal * n + yTotal * n + cells * (kDark.size() + 1) +
-                           lightCount * (kLight.size() - kDark.size());
-  std::string list(size, '\0');
-  char* out = append(list.data(), header);
+  std::vector<Piece> xs(static_cast<std::size_t>(n));
+  // Row r's light piece at 2r, its dark piece at 2r + 1.
+  std::vector<Piece> ys(2 * static_cast<std::size_t>(n));
+  std::size_t size = head.size();
+  std::size_t xTotal = 0;
+  for (int i = 0; i < n; ++i) {
+    xs[i] = numberPiece(i * fx, ",");
+    xTotal += xs[i].size;
+  }
   for (int row = 0; row < n; ++row) {
-    const std::string_view y = yTexts[row];
-    const std::uint8_t* cellsOfRow = modules.data() + static_cast<std::size_t>(row) * n;
-    for (int col = 0; col < n; ++col) {
-      out = append(out, xTexts[col]);
-      out = append(out, y);
-      out = append(out, cellsOfRow[col] == SymbolModel::DARK ? kDark : kLight);
-      *out++ = '|';
+    Piece& light = ys[2 * static_cast<std::size_t>(row)];
+    Piece& dark = ys[2 * static_cast<std::size_t>(row) + 1];
+    if (fx == fy) {
+      // A square picture's row texts are its column texts.
+      light = xs[static_cast<std::size_t>(row)];
+      std::memcpy(light.text.data() + light.size - 1, kLight.data(), kLight.size());
+      light.size += kLight.size() - 1;
+    } else {
+      light = numberPiece(row * fy, kLight);
     }
+    dark = light;
+    std::memcpy(dark.text.data() + light.size - kLight.size(), kDark.data(), kDark.size());
+    dark.size = light.size - kLight.size() + kDark.size();
+    std::size_t darkCells = 0;
+    const std::uint8_t* cells = modules.data() + static_cast<std::size_t>(row) * n;
+    for (int col = 0; col < n; ++col) darkCells += cells[col] == SymbolModel::DARK;
+    size += xTotal + darkCells * dark.size + (static_cast<std::size_t>(n) - darkCells) * light.size;
+  }
+
+  // Each row is written into a small buffer with room for the copies' slack, then appended.
+  std::size_t longestRow = 0;
+  for (int row = 0; row < n; ++row)
+    longestRow = std::max(longestRow, ys[2 * static_cast<std::size_t>(row)].size);
+  longestRow = xTotal + static_cast<std::size_t>(n) * longestRow;
+  std::vector<char> rowText(longestRow + Piece::kWidth);
+  std::string list;
+  list.reserve(size);
+  list.append(head);
+  for (int row = 0; row < n; ++row) {
+    const Piece* y = ys.data() + 2 * static_cast<std::size_t>(row);
+    const std::uint8_t* cells = modules.data() + static_cast<std::size_t>(row) * n;
+    char* out = rowText.data();
+    for (int col = 0; col < n; ++col) {
+      const Piece& x = xs[static_cast<std::size_t>(col)];
+      std::memcpy(out, x.text.data(), Piece::kWidth);
+      out += x.size;
+      const Piece& state = y[cells[col] == SymbolModel::DARK];
+      std::memcpy(out, state.text.data(), Piece::kWidth);
+      out += state.size;
+    }
+    list.append(rowText.data(), out);
   }
   return list;
 }

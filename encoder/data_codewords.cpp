@@ -10,7 +10,11 @@ namespace vantrel::encoder {
 std::vector<std::uint8_t> SymbolModel::createData(int typeNumber, int errorCorrectLevel,
                                                   std::span<const ByteSegment> dataList) {
   const std::vector<EcBlock> rsBlocks = getRSBlocks(typeNumber, errorCorrectLevel);
+  std::size_t totalDataCount = 0;
+  for (const EcBlock& block : rsBlocks) totalDataCount += static_cast<std::size_t>(block.dataCount);
+  const std::size_t capacity = totalDataCount * 8;
   BitWriter buffer;
+  buffer.reserve(capacity);
   for (const ByteSegment& data : dataList) {
     // Assignment numbers below 128 take one byte.
     if (data.eciNumber() != 0) {
@@ -22,10 +26,6 @@ std::vector<std::uint8_t> SymbolModel::createData(int typeNumber, int errorCorre
                SymbolRules::getLengthInBits(data.mode(), typeNumber));
     data.write(buffer);
   }
-  std::size_t totalDataCount = 0;
-  for (const EcBlock& block : rsBlocks) totalDataCount += static_cast<std::size_t>(block.dataCount);
-  const std::size_t capacity = totalDataCount * 8;
-
   if (buffer.getLengthInBits() > capacity)
     throw EncoderError("code length overflow. (" + std::to_string(buffer.getLengthInBits()) + ">" +
                        std::to_string(capacity) + ")");

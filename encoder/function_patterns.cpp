@@ -14,7 +14,6 @@ void SymbolModel::buildFunctionPatterns() {
   setupTimingPattern();
   setupTypeInfo(true, 0);
   if (typeNumber_ >= 7) setupTypeNumber(true);
-  recordPlacement();
   functionPatterns_ = modules_;
 }
 

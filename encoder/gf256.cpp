@@ -7,22 +7,14 @@
 namespace vantrel::encoder {
 namespace {
 
-constexpr std::array<int, 256> makeExpTable() {
+constexpr std::array<int, 256> widen(const std::array<std::uint8_t, 256>& bytes) {
   std::array<int, 256> table{};
-  for (int i = 0; i < 8; ++i) table[i] = 1 << i;
-  for (int i = 8; i < 256; ++i)
-    table[i] = table[i - 4] ^ table[i - 5] ^ table[i - 6] ^ table[i - 8];
+  for (int i = 0; i < 256; ++i) table[i] = bytes[i];
   return table;
 }
 
-constexpr std::array<int, 256> makeLogTable(const std::array<int, 256>& exp) {
-  std::array<int, 256> table{};
-  for (int i = 0; i < 255; ++i) table[exp[i]] = i;
-  return table;
-}
-
-constexpr std::array<int, 256> kExp = makeExpTable();
-constexpr std::array<int, 256> kLog = makeLogTable(kExp);
+constexpr std::array<int, 256> kExp = widen(gf256::makeExp());
+constexpr std::array<int, 256> kLog = widen(gf256::makeLog());
 
 }  // namespace
 

@@ -2,38 +2,76 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <cstring>
 
 namespace vantrel::encoder {
+namespace {
+
+char* put(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+// Below 2^53 every whole number is a double of its own, so its shortest digits are its
+// exact digits; the general path would give the same text.
+constexpr double kExactWholeLimit = 9007199254740992.0;
+
+}  // namespace
 
 std::string numberToText(double value) {
-  if (std::isnan(value)) return "NaN";
-  if (value == 0) return "0";
+  char buffer[kMaxNumberText];
+  return std::string(buffer, writeNumberText(buffer, value));
+}
+
+char* writeNumberText(char* out, double value) {
+  if (std::isnan(value)) return put(out, "NaN");
+  if (value == 0) return put(out, "0");
   if (value < 0) {
-    std::string text = numberToText(-value);
-    text.insert(text.begin(), '-');
-    return text;
+    *out++ = '-';
+    value = -value;
   }
-  if (std::isinf(value)) return "Infinity";
+  if (std::isinf(value)) return put(out, "Infinity");
+  if (value < kExactWholeLimit && value == std::floor(value))
+    return std::to_chars(out, out + kMaxNumberText, static_cast<std::uint64_t>(value)).ptr;
 
   // Shortest round-trip form "d.ddde+XX"; the digits s (k of them) and n with
   // value = 0.s * 10^n are re-laid by the ECMAScript rules.
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                    std::chars_format::scientific);
-  const std::string_view text(buffer, static_cast<std::size_t>(result.ptr - buffer));
-  const std::size_t e = text.find('e');
-  std::string digits(1, text[0]);
-  if (e > 1) digits.append(text.substr(2, e - 2));
-  const int k = static_cast<int>(digits.size());
-  const int n = std::atoi(std::string(text.substr(e + 1)).c_str()) + 1;
+  char text[32];
+  const char* end = std::to_chars(text, text + sizeof text, value,
+                                  std::chars_format::scientific).ptr;
+  const char* e = static_cast<const char*>(std::memchr(text, 'e', static_cast<std::size_t>(end - text)));
+  char digits[20];
+  int k = 0;
+  digits[k++] = text[0];
+  for (const char* p = text + 2; p < e; ++p) digits[k++] = *p;
+  int exponent = 0;
+  std::from_chars(e + (e[1] == '+' ? 2 : 1), end, exponent);
+  const int n = exponent + 1;
+  const std::string_view s(digits, static_cast<std::size_t>(k));
 
-  if (k <= n && n <= 21) return digits + std::string(static_cast<std::size_t>(n - k), '0');
-  if (0 < n && n <= 21) return digits.substr(0, n) + "." + digits.substr(n);
-  if (-6 < n && n <= 0) return "0." + std::string(static_cast<std::size_t>(-n), '0') + digits;
-  const std::string exponent = (n - 1 >= 0 ? "e+" : "e-") + std::to_string(std::abs(n - 1));
-  if (k == 1) return digits + exponent;
-  return digits.substr(0, 1) + "." + digits.substr(1) + exponent;
+  if (k <= n && n <= 21) {
+    out = put(out, s);
+    std::memset(out, '0', static_cast<std::size_t>(n - k));
+    return out + (n - k);
+  }
+  if (0 < n && n <= 21) {
+    out = put(out, s.substr(0, static_cast<std::size_t>(n)));
+    *out++ = '.';
+    return put(out, s.substr(static_cast<std::size_t>(n)));
+  }
+  if (-6 < n && n <= 0) {
+    out = put(out, "0.");
+    std::memset(out, '0', static_cast<std::size_t>(-n));
+    return put(out + -n, s);
+  }
+  *out++ = s[0];
+  if (k > 1) {
+    *out++ = '.';
+    out = put(out, s.substr(1));
+  }
+  out = put(out, n - 1 >= 0 ? "e+" : "e-");
+  return std::to_chars(out, out + 4, std::abs(n - 1)).ptr;
 }
 
 double roundHalfUp(double value) {

@@ -16,6 +16,7 @@ SymbolModel::SymbolModel(int typeNumber, int errorCorrectLevel)
 void SymbolModel::addData(std::u16string_view data, bool eci) {
   dataList_.emplace_back(data, eci);
   dataCache_.clear();
+  unmasked_ = PackedMatrix();
 }
 
 bool SymbolModel::isDark(int row, int col) const {
@@ -28,22 +29,29 @@ void SymbolModel::makeImpl(bool test, int maskPattern) {
   // Refused before the format information is computed from it.
   if (maskPattern < 0 || maskPattern > 7)
     throw EncoderError("bad maskPattern:" + std::to_string(maskPattern));
-  if (functionPatterns_.empty()) buildFunctionPatterns();
-  modules_ = functionPatterns_;
+  prepareBuild();
+  applyDataMask(unmasked_, dataCells_, maskPattern, masked_);
+  modules_.resize(functionPatterns_.size());
+  masked_.toCells(modules_);
   if (!test) {
     setupTypeInfo(false, maskPattern);
     if (typeNumber_ >= 7) setupTypeNumber(false);
   }
+}
+
+void SymbolModel::prepareBuild() {
+  if (functionPatterns_.empty()) buildFunctionPatterns();
   if (dataCache_.empty()) dataCache_ = createData(typeNumber_, errorCorrectLevel_, dataList_);
-  mapData(dataCache_, maskPattern);
+  if (unmasked_.size() == 0) placeData(dataCache_);
 }
 
 int SymbolModel::getBestMaskPattern() {
+  prepareBuild();
   double minLostPoint = 0;
   int pattern = 0;
   for (int i = 0; i < 8; ++i) {
-    makeImpl(true, i);
-    const double lostPoint = SymbolRules::getLostPoint(*this);
+    applyDataMask(unmasked_, dataCells_, i, masked_);
+    const double lostPoint = SymbolRules::getLostPoint(masked_);
     if (i == 0 || minLostPoint > lostPoint) {
       minLostPoint = lostPoint;
       pattern = i;

@@ -8,6 +8,7 @@
 
 #include "encoder/bit_writer.h"
 #include "encoder/byte_segment.h"
+#include "encoder/packed_matrix.h"
 #include "encoder/rs_block.h"
 
 namespace vantrel::encoder {
@@ -36,11 +37,12 @@ class SymbolModel {
   // Row-major, moduleCount x moduleCount.
   std::span<const std::uint8_t> modules() const { return modules_; }
   // Cells the data walk fills (codeword bits and remainder bits); 0 before the first build.
-  std::size_t dataCellCount() const { return placementRows_.size(); }
+  std::size_t dataCellCount() const { return dataCellCount_; }
 
   // Chooses the mask and makes the final build.
   void make();
-  // Scores a test build under every mask; leaves mask 7's test build behind.
+  // Scores a test build under every mask and returns the lowest-scoring mask (the first of
+  // equals). Leaves modules() as it was.
   int getBestMaskPattern();
   // Builds the matrix afresh. A test build leaves format, dark-cell and version cells light.
   // Throws EncoderError "bad maskPattern:n" outside 0..7, and createData's errors.
@@ -60,8 +62,9 @@ class SymbolModel {
   void setupTypeInfo(bool test, int maskPattern);
   void setupTypeNumber(bool test);
   void buildFunctionPatterns();
-  void recordPlacement();
-  void mapData(std::span<const std::uint8_t> data, int maskPattern);
+  // Function patterns and unmasked data, made once per content.
+  void prepareBuild();
+  void placeData(std::span<const std::uint8_t> data);
 
   int typeNumber_;
   int errorCorrectLevel_;
@@ -71,10 +74,13 @@ class SymbolModel {
   std::vector<ByteSegment> dataList_;
 
   // What every build shares, made on the first build: the function patterns with the
-  // format and version cells light, and the data cells in placement order.
+  // format and version cells light (data cells UNSET); then the same with the data bits
+  // unmasked, and which cells hold data.
   std::vector<std::uint8_t> functionPatterns_;
-  std::vector<std::uint16_t> placementRows_;
-  std::vector<std::uint16_t> placementCols_;
+  PackedMatrix unmasked_;
+  PackedMatrix dataCells_;
+  PackedMatrix masked_;
+  std::size_t dataCellCount_ = 0;
 };
 
 }  // namespace vantrel::encoder

@@ -10,6 +10,7 @@
 
 namespace vantrel::encoder {
 
+class PackedMatrix;
 class SymbolModel;
 
 struct MaskPattern {
@@ -49,6 +50,9 @@ struct SymbolRules {
 
   // Penalty score of the model's current (complete) matrix; lower is better.
   static double getLostPoint(const SymbolModel& qrCode);
+  // The same of a row-major moduleCount x moduleCount matrix of LIGHT / DARK cells.
+  static double getLostPoint(std::span<const std::uint8_t> cells, int moduleCount);
+  static double getLostPoint(const PackedMatrix& matrix);
 };
 
 }  // namespace vantrel::encoder

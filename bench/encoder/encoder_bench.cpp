@@ -17,6 +17,13 @@ void BM_TestAbc(benchmark::State& state) {
 }
 BENCHMARK(BM_TestAbc);
 
+// One line of the batch benchmark: version 6 at level H.
+void BM_TestUrl(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(test(u"https://example.com/items/2026/12/11/qr-code-00001", 256, 256));
+}
+BENCHMARK(BM_TestUrl);
+
 void BM_TestVersion40(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(test(kVersion40, 256, 256));
 }

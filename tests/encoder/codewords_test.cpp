@@ -38,6 +38,34 @@ TEST(BitWriter, FillsBytesFromTheTopBit) {
   EXPECT_EQ(writer.getBuffer(), (Bytes{0x4B, 0x80}));
 }
 
+// Runs of bits and whole bytes at every offset against a bit-by-bit reading.
+TEST(BitWriter, RunsAndBytesAtAnyOffset) {
+  std::mt19937 random(17);
+  for (int round = 0; round < 200; ++round) {
+    BitWriter writer;
+    std::vector<bool> bits;
+    for (int piece = 0; piece < 12; ++piece) {
+      if (random() % 3 == 0) {
+        Bytes bytes(random() % 5);
+        for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random());
+        writer.putBytes(bytes);
+        for (const std::uint8_t byte : bytes)
+          for (int i = 7; i >= 0; --i) bits.push_back(((byte >> i) & 1) != 0);
+      } else {
+        const int length = static_cast<int>(random() % 33);
+        const std::uint32_t num = static_cast<std::uint32_t>(random());
+        writer.put(num, length);
+        for (int i = length - 1; i >= 0; --i) bits.push_back(((num >> i) & 1) != 0);
+      }
+    }
+    Bytes expected((bits.size() + 7) / 8, 0);
+    for (std::size_t i = 0; i < bits.size(); ++i)
+      if (bits[i]) expected[i / 8] |= static_cast<std::uint8_t>(0x80 >> (i % 8));
+    ASSERT_EQ(writer.getLengthInBits(), bits.size()) << round;
+    ASSERT_EQ(writer.getBuffer(), expected) << round;
+  }
+}
+
 TEST(DataCodewords, WorkedExamples) {
   struct Case {
     int line;
@@ -169,8 +197,15 @@ TEST(ErrorCorrection, AgreesWithIndependentEncoder) {
         }
         const EcBlock block[] = {{dataCount + ecCount, dataCount}};
         const Bytes all = SymbolModel::createBytes(writer, block);
-        EXPECT_EQ(Bytes(all.begin() + dataCount, all.end()), slowRemainder(data, ecCount))
-            << "ec " << ecCount << " data " << dataCount;
+        const Bytes ec(all.begin() + dataCount, all.end());
+        EXPECT_EQ(ec, slowRemainder(data, ecCount)) << "ec " << ecCount << " data " << dataCount;
+        // The polynomial division drops leading zeros; padded back, it is the same remainder.
+        const std::vector<int> coefficients(data.begin(), data.end());
+        const GfPolynomial division = GfPolynomial(coefficients, ecCount)
+                                          .mod(SymbolRules::getErrorCorrectPolynomial(ecCount));
+        Bytes padded(static_cast<std::size_t>(ecCount - division.getLength()), 0);
+        for (const int c : division.coefficients()) padded.push_back(static_cast<std::uint8_t>(c));
+        EXPECT_EQ(ec, padded) << "ec " << ecCount << " data " << dataCount;
       }
     }
   }

@@ -1,9 +1,15 @@
+#include "encoder/entry.h"
 #include "encoder/symbol_model.h"
 #include "encoder/symbol_rules.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+
+#include "encoder/packed_matrix.h"
+#include "tests/encoder/slow_reference.h"
+#include "tests/support/random_cases.h"
 
 namespace vantrel::encoder {
 namespace {
@@ -113,6 +119,72 @@ TEST(MaskSelection, FinalBuildUsesTheLowestScore) {
     const std::vector<std::uint8_t> made(model.modules().begin(), model.modules().end());
     model.makeImpl(false, bestMask);
     EXPECT_TRUE(std::equal(made.begin(), made.end(), model.modules().begin())) << version;
+  }
+}
+
+// Random matrices of every symbol size, sparse, even and dense, with finder-like runs and
+// solid blocks planted across the 64-column word edges the packed reading steps over.
+TEST(MaskSelection, ScoreEqualsByteReadingOnRandomMatrices) {
+  const std::uint8_t run[] = {1, 0, 1, 1, 1, 0, 1};
+  for (const std::uint32_t seed : test_support::Seeds(5, 3)) {
+    VANTREL_TRACE_SEED(seed);
+    std::mt19937 random(seed);
+    for (int version = 1; version <= 40; ++version) {
+      const int n = 4 * version + 17;
+      for (const unsigned darkPercent : {8u, 50u, 92u}) {
+        std::vector<std::uint8_t> m(static_cast<std::size_t>(n) * n);
+        for (std::uint8_t& cell : m) cell = random() % 100 < darkPercent;
+        for (int planted = 0; planted < n; ++planted) {
+          const int r = static_cast<int>(random() % static_cast<unsigned>(n - 6));
+          // Near a word edge half of the time.
+          const int edge = 64 * static_cast<int>(random() % 3);
+          int c = random() % 2 == 0 ? edge - 3 + static_cast<int>(random() % 7)
+                                    : static_cast<int>(random() % static_cast<unsigned>(n));
+          c = std::clamp(c, 0, n - 7);
+          const bool down = random() % 2 == 0;
+          for (int i = 0; i < 7; ++i) {
+            const std::size_t at = down ? static_cast<std::size_t>(r + i) * n + c
+                                        : static_cast<std::size_t>(r) * n + c + i;
+            m[at] = random() % 4 == 0 ? static_cast<std::uint8_t>(random() % 2) : run[i];
+          }
+        }
+        ASSERT_EQ(SymbolRules::getLostPoint(m, n), reference::lostPoint(m, n))
+            << "size " << n << " dark " << darkPercent << "%";
+      }
+    }
+  }
+}
+
+TEST(MaskSelection, PackedMaskRowsFollowTheMaskConditions) {
+  const int n = 177;
+  const PackedMatrix light(n);
+  PackedMatrix everyCell(n);
+  for (int r = 0; r < n; ++r)
+    for (int c = 0; c < n; ++c) everyCell.setDark(r, c);
+  PackedMatrix masked;
+  for (int mask = 0; mask < 8; ++mask) {
+    applyDataMask(light, everyCell, mask, masked);
+    for (int r = 0; r < n; ++r)
+      for (int c = 0; c < n; ++c)
+        ASSERT_EQ(masked.isDark(r, c), SymbolRules::getMask(mask, r, c)) << mask << ": " << r << "," << c;
+  }
+  EXPECT_THROW(applyDataMask(light, everyCell, 8, masked), EncoderError);
+}
+
+TEST(MaskSelection, PackingKeepsEveryCell) {
+  std::mt19937 random(3);
+  for (const int n : {21, 61, 65, 125, 129, 177}) {
+    std::vector<std::uint8_t> cells(static_cast<std::size_t>(n) * n);
+    for (std::uint8_t& cell : cells) cell = static_cast<std::uint8_t>(random() % 3);  // UNSET too
+    for (const std::uint8_t value : {SymbolModel::DARK, SymbolModel::UNSET}) {
+      const PackedMatrix packed(cells, n, value);
+      for (int i = 0; i < n * n; ++i)
+        ASSERT_EQ(packed.isDark(i / n, i % n), cells[i] == value) << n << " cell " << i;
+    }
+    for (std::uint8_t& cell : cells) cell &= 1;
+    std::vector<std::uint8_t> back(cells.size(), 7);
+    PackedMatrix(cells, n).toCells(back);
+    EXPECT_EQ(back, cells) << n;
   }
 }
 

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
+
+#include "tests/encoder/slow_reference.h"
+#include "tests/support/random_cases.h"
 
 namespace vantrel::encoder {
 namespace {
@@ -61,6 +66,37 @@ TEST(NumberText, RoundsHalvesUp) {
   for (const Case& c : cases) EXPECT_EQ(roundHalfUp(c.value), c.rounded) << "line " << c.line;
   EXPECT_TRUE(std::isnan(roundHalfUp(std::nan(""))));
   EXPECT_EQ(numberToText(roundHalfUp(-0.3)), "0");
+}
+
+// Whole numbers take a shortcut below 2^53; everything else is re-laid in place. Both must
+// give the text the slow re-laying gives.
+TEST(NumberText, AgreesWithTheSlowLayout) {
+  std::vector<double> values = {4503599627370496.0, 4503599627370497.0, 9007199254740991.0,
+                                9007199254740992.0, 9007199254740994.0, 1e21 - 65536, 1e21,
+                                0.000001, 0.0000009999999999999999, 1e-6 * 1.5, 123e-20};
+  for (const std::uint32_t seed : test_support::Seeds(9, 2)) {
+    std::mt19937_64 random(seed);
+    for (int i = 0; i < 4000; ++i) {
+      const std::uint64_t bits = random();
+      double any;
+      std::memcpy(&any, &bits, sizeof any);
+      values.push_back(any);
+      values.push_back(static_cast<double>(random() >> (random() % 64)));  // whole numbers
+      const int n = 21 + 4 * static_cast<int>(random() % 40);
+      const double size = static_cast<double>(random() % 100000) / (1 + random() % 8);
+      values.push_back(static_cast<double>(random() % static_cast<unsigned>(n)) * (size / n));
+      values.push_back(std::ldexp(static_cast<double>(random() % 1000), -static_cast<int>(random() % 40)));
+    }
+  }
+  for (const double value : values) {
+    const std::string expected = reference::numberText(value);
+    ASSERT_EQ(numberToText(value), expected);
+    ASSERT_EQ(numberToText(-value), reference::numberText(-value));
+    char buffer[kMaxNumberText];
+    ASSERT_EQ(std::string(buffer, writeNumberText(buffer, value)), expected);
+  }
+  EXPECT_EQ(numberToText(-0.0000012345678901234567), "-0.0000012345678901234567");
+  EXPECT_EQ(numberToText(-0.0000012345678901234567).size(), kMaxNumberText);
 }
 
 }  // namespace
