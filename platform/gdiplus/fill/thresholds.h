@@ -16,13 +16,15 @@ inline constexpr int kSlots = 4;
 // The most threads a batch is resolved or placed on, whatever the CPUs.
 inline constexpr int kMaxThreads = 4;
 // A batch is split into row stripes on several threads only from this many fills and rows,
-// and from this many fills times rows: below it a thread costs about what it saves (a
-// 21-module symbol at 256 x 256, 441 fills, is about 0.4 ms of fill on one thread; starting,
-// feeding and joining a second one in a fresh process saved it nothing, and cost CPU time
-// and, on a busy machine, wall time). A 37-module symbol at 256 x 256 is past it.
+// and from this many fills times rows: below it a thread costs about what it saves. Each
+// stripe resolves its own rows, so rows that one stripe would have resolved once are resolved
+// by each, and a thread is started in what is often a fresh process. Measured at 256 x 256: a
+// 41-module symbol (1,681 fills) took 1.47 ms on two stripes against 0.98 ms on one, and a
+// 177-module one (31,329 fills) about the same either way; at 2048 x 2048 two stripes save
+// a tenth.
 inline constexpr std::size_t kMinFillsForStripes = 64;
 inline constexpr int kMinRowsForStripes = 64;
-inline constexpr std::size_t kMinFillRowsForStripes = std::size_t{1} << 18;
+inline constexpr std::size_t kMinFillRowsForStripes = std::size_t{1} << 24;
 // A plan's rectangles are placed on several threads only from this many.
 inline constexpr std::size_t kMinRectanglesForThreadedPlacing = 8192;
 
