@@ -1,6 +1,8 @@
 // The encoder's own penalty score, read from the packed matrix a word (64 cells) at a time:
 // neighbour counts come from a bit-sliced adder, blocks and finder-like runs from shifted
 // rows. The tests hold it against the cell-by-cell reading of the rules.
+#include <cpuid.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -182,10 +184,25 @@ template <int W>
   return lostPointOf<W>(m);
 }
 
+// Whether the processor counts bits in one instruction, asked with one CPUID on first need:
+// each CPUID traps to the hypervisor on a virtual machine (about 13 us here), and
+// __builtin_cpu_supports would have every process ask a dozen times as it loads.
+bool popcntRuns() {
+  static const bool runs = [] {
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_POPCNT) != 0;
+  }();
+  return runs;
+}
+
 template <int W>
 double lostPointFor(const PackedMatrix& m) {
-  static const bool popcnt = __builtin_cpu_supports("popcnt");
-  return popcnt ? lostPointPopcnt<W>(m) : lostPointPortable<W>(m);
+  // Symbols of up to 64 modules score in microseconds either way: less than asking costs.
+  if constexpr (W == 1) {
+    return lostPointPortable<W>(m);
+  } else {
+    return popcntRuns() ? lostPointPopcnt<W>(m) : lostPointPortable<W>(m);
+  }
 }
 
 }  // namespace
