@@ -30,12 +30,14 @@ endfunction()
 vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/platform private_libraries)
 vantrel_shared_libraries_in(${PROJECT_SOURCE_DIR}/cli cli_libraries)
 list(APPEND private_libraries ${cli_libraries})
-# They sit side by side, in the build as when installed, and one may need another by name (the
-# graphics library needs libvantrel-gdi.so): each looks beside itself, with the same run path
-# in the build, so installing never rewrites it (a build run path padded for an install one
-# would hold empty entries, which the loader reads as the working folder).
+# They sit side by side, in the build as when installed, and carry no run path: one that needs
+# another of ours by name (the graphics library needs libvantrel-gdi.so) has it opened from
+# beside it first by our loader (platform/loader), and a programme linked to one links the
+# other too. A run path of "$ORIGIN" would have the system loader try some twenty subfolders
+# of it (one per processor feature level) before finding libpng and the like, in every start.
+# The build uses the install's (empty) run path, so installing never rewrites it.
 set_target_properties(${private_libraries} PROPERTIES
-  BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "\$ORIGIN")
+  BUILD_WITH_INSTALL_RPATH ON INSTALL_RPATH "")
 install(TARGETS ${private_libraries}
   LIBRARY DESTINATION ${VANTREL_PRIVATE_LIBDIR}
   RUNTIME DESTINATION ${VANTREL_PRIVATE_LIBDIR})

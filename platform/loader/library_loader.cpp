@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <map>
 #include <mutex>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vantrel::platform {
@@ -59,6 +61,24 @@ void* Open(const std::string& file) {
   return dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
 }
 
+// Libraries of ours that others of ours need. Ours carry no run path (a run path has the
+// system loader try some twenty subfolders of it for every library it finds elsewhere, in
+// every process), so one is opened first, by path, from beside the library that needs it:
+// the system loader then finds it already open by name.
+constexpr std::pair<std::string_view, std::string_view> kNeeded[] = {
+    {"libvantrel-gdiplus.so", "libvantrel-gdi.so"},
+};
+
+void OpenNeededBeside(const std::filesystem::path& library) {
+  for (const auto& [needing, needed] : kNeeded) {
+    if (library.filename() != needing) continue;
+    const std::filesystem::path beside = library.parent_path() / needed;
+    std::error_code error;
+    // Kept like every library of ours: the one that needs it holds it too.
+    if (std::filesystem::is_regular_file(beside, error)) Open(beside.string());
+  }
+}
+
 }  // namespace
 
 std::string LibraryFileName(std::string_view name) {
@@ -85,10 +105,15 @@ HMODULE LoadLibraryA(const char* name) {
   void* handle = nullptr;
   for (std::size_t i = 0; i + 1 < paths.size() && handle == nullptr; ++i) {
     std::error_code error;
-    if (std::filesystem::is_regular_file(paths[i], error)) handle = Open(paths[i]);
+    if (!std::filesystem::is_regular_file(paths[i], error)) continue;
+    OpenNeededBeside(paths[i]);
+    handle = Open(paths[i]);
   }
   // A path as given, or the bare file name for the system's search.
-  if (handle == nullptr) handle = Open(paths.back());
+  if (handle == nullptr) {
+    if (paths.back().find('/') != std::string::npos) OpenNeededBeside(paths.back());
+    handle = Open(paths.back());
+  }
   if (handle == nullptr) return nullptr;
   std::lock_guard lock(Modules().mutex);
   ++Modules().loads[handle];
