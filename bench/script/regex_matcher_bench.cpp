@@ -49,34 +49,32 @@ void BM_MatchOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_MatchOnly)->Unit(benchmark::kMillisecond);
 
-void BM_ReadEveryCell(benchmark::State& state) {
+// Reads every cell's word and position groups, as `read` (matcher, cell, group) does.
+template <class Read>
+void ReadEveryCell(benchmark::State& state, Read read) {
   const std::string& entries = Version40Entries();
   RegexMatcher matcher;
   matcher.Match(kCellPattern, entries);
   const std::int32_t count = matcher.MatchCount();
   for (auto _ : state) {
     for (std::int32_t i = 1; i <= count; ++i) {
-      benchmark::DoNotOptimize(matcher.SubMatchText(i, 5));
-      benchmark::DoNotOptimize(matcher.SubMatchText(i, 1));
-      benchmark::DoNotOptimize(matcher.SubMatchText(i, 3));
+      for (const std::int32_t group : {5, 1, 3}) benchmark::DoNotOptimize(read(matcher, i, group));
     }
   }
+}
+
+void BM_ReadEveryCell(benchmark::State& state) {
+  ReadEveryCell(state, [](RegexMatcher& matcher, std::int32_t i, std::int32_t group) {
+    return matcher.SubMatchText(i, group);
+  });
 }
 BENCHMARK(BM_ReadEveryCell)->Unit(benchmark::kMillisecond);
 
 // The same through the kept views, as Generate reads the cells.
 void BM_ViewEveryCell(benchmark::State& state) {
-  const std::string& entries = Version40Entries();
-  RegexMatcher matcher;
-  matcher.Match(kCellPattern, entries);
-  const std::int32_t count = matcher.MatchCount();
-  for (auto _ : state) {
-    for (std::int32_t i = 1; i <= count; ++i) {
-      benchmark::DoNotOptimize(matcher.SubMatchTextView(i, 5) == "true");
-      benchmark::DoNotOptimize(matcher.SubMatchTextView(i, 1).size());
-      benchmark::DoNotOptimize(matcher.SubMatchTextView(i, 3).size());
-    }
-  }
+  ReadEveryCell(state, [](RegexMatcher& matcher, std::int32_t i, std::int32_t group) {
+    return matcher.SubMatchTextView(i, group).size();
+  });
 }
 BENCHMARK(BM_ViewEveryCell)->Unit(benchmark::kMillisecond);
 
