@@ -454,6 +454,11 @@ std::uint32_t Resolver::ResolvePixel(std::span<const Event> events, std::uint32_
 
 // The colour at the batch's end, step by step through the pixel's stretches.
 std::uint32_t Resolver::ResolveHistory(std::span<const Event> events, std::uint32_t raw) {
+  if (events.size() == 1) {  // beside a gap between cells: one rectangle, nothing before it
+    const Event& only = events.front();
+    const CoverageCode code = CodeOf(only.mask) & codeMasks_[only.slot];
+    return Finish(raw, std::uint32_t{code} << (8 * only.slot), only.time);
+  }
   std::array<SampleMask, kSlots> masks{};
   std::uint32_t codes = 0, time = 0;
   for (std::size_t i = 0; i < events.size();) {
