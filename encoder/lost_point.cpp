@@ -31,7 +31,8 @@ struct Bits {
       const int first = std::max(lo - 64 * i, 0);
       const int last = std::min(hi - 64 * i, 63);
       if (first > last) continue;
-      const std::uint64_t upTo = last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
+      const std::uint64_t upTo =
+          last == 63 ? ~std::uint64_t{0} : (std::uint64_t{1} << (last + 1)) - 1;
       b.w[i] = upTo & (~std::uint64_t{0} << first);
     }
     return b;
@@ -84,7 +85,8 @@ struct Sum3 {
 };
 
 template <int W>
-[[gnu::always_inline]] inline Sum3<W> fullAdd(const Bits<W>& a, const Bits<W>& b, const Bits<W>& c) {
+[[gnu::always_inline]] inline Sum3<W> fullAdd(const Bits<W>& a, const Bits<W>& b,
+                                              const Bits<W>& c) {
   const Bits<W> ab = a ^ b;
   return {ab ^ c, (a & b) | (c & ab)};
 }

@@ -125,7 +125,8 @@ inline std::uint32_t Resolver::CodesOf(const SampleMask* masks) const {
 // Where the last stretch alone decides the colour (a reset in it, or an ending for every
 // colour), the stretches before it need not be stepped through: the colour at the batch's end
 // of every pixel whose codes end as `codes` at fill `last`.
-inline bool Resolver::EndsRegardless(std::uint32_t codes, std::uint32_t last, std::uint32_t& colour) {
+inline bool Resolver::EndsRegardless(std::uint32_t codes, std::uint32_t last,
+                                     std::uint32_t& colour) {
   if (codes == 0) return false;
   Combo& combo = ComboFor(codes);
   // Only a code with bit 4 (a grid count of 16) or 5 (the centre) can read as full coverage.
@@ -439,17 +440,6 @@ void Resolver::ResolveRowByColumns(int r, std::span<const std::uint32_t> list,
     }
     previousRaw = raw;
   }
-}
-
-std::uint32_t Resolver::ResolvePixel(std::span<const Event> events, std::uint32_t raw) {
-  std::array<SampleMask, kSlots> masks{};
-  for (const Event& event : events) {
-    const bool winding = plan_.Slots()[event.slot].fillMode == FillModeWinding;
-    masks[event.slot] = winding ? masks[event.slot] | event.mask : masks[event.slot] ^ event.mask;
-  }
-  std::uint32_t colour = 0;
-  if (EndsRegardless(CodesOf(masks.data()), events.back().time, colour)) return colour;
-  return ResolveHistory(events, raw);
 }
 
 // The colour at the batch's end, step by step through the pixel's stretches.

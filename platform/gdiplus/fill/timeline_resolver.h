@@ -190,7 +190,6 @@ class Resolver {
   std::size_t RunEnd(int y, std::size_t from, std::size_t end, std::uint32_t raw) const;
   void ResolveRowByColumns(int r, std::span<const std::uint32_t> list, std::uint32_t* out);
   std::size_t Covered(std::span<const std::uint32_t> list) const;
-  std::uint32_t ResolvePixel(std::span<const Event> events, std::uint32_t raw);
   std::uint32_t CodesOf(const SampleMask* masks) const;
   bool EndsRegardless(std::uint32_t codes, std::uint32_t last, std::uint32_t& colour);
   std::uint32_t ResolveHistory(std::span<const Event> events, std::uint32_t raw);
