@@ -110,7 +110,41 @@ Resolver::Resolver(const PixelView& pixels, const Box& box, const Plan& plan, in
       steps_(pixels.format, plan.Fills().size()),
       allowed_(budget) {
   slotCount_ = plan.Slots().size();
-  for (std::size_t s = 0; s < slotCount_; ++s) codeMasks_[s] = plan.Slots()[s].codeMask;
+  for (std::size_t s = 0; s < slotCount_; ++s) {
+    codeMasks_[s] = plan.Slots()[s].codeMask;
+    winding_[s] = plan.Slots()[s].fillMode == FillModeWinding;
+  }
+}
+
+// A slot's mask with another rectangle's joined in: the samples an odd number of its
+// rectangles cover (alternate), or any of them (winding).
+inline SampleMask Resolver::Joined(std::size_t slot, SampleMask mask, SampleMask added) const {
+  return winding_[slot] ? mask | added : mask ^ added;
+}
+
+// Turns eventStart_'s counts by difference, for `units` segments or columns, into where each
+// unit's events start, and makes room for the events and for the units' masks. Unless the row
+// was paid for already, each event costs a step, before any room is made.
+void Resolver::OpenEvents(std::size_t units, bool paid) {
+  std::uint32_t covering = 0, offset = 0;
+  for (std::size_t k = 0; k < units; ++k) {
+    covering += eventStart_[k];
+    eventStart_[k] = offset;
+    offset += covering;
+  }
+  eventStart_[units] = offset;
+  if (!paid) Spend(offset);
+  events_.resize(offset);
+  eventEnd_.assign(eventStart_.begin(), eventStart_.end() - 1);
+  segmentMasks_.assign(units * slotCount_, 0);
+}
+
+// An event of `entry` in segment (or column) `unit`, its mask joined into the unit's mask at
+// the batch's end.
+inline void Resolver::PlaceEvent(std::size_t unit, const Plan::Entry& entry, SampleMask mask) {
+  events_[eventEnd_[unit]++] = {entry.time, mask, entry.slot};
+  SampleMask& final = segmentMasks_[unit * slotCount_ + entry.slot];
+  final = Joined(entry.slot, final, mask);
 }
 
 // The slots' coverage codes, given each slot's mask.
@@ -227,10 +261,6 @@ bool Resolver::SameAsRowAbove(int r) const {
                      static_cast<std::size_t>(box_.Width()) * BytesPerPixel(pixels_.format)) == 0;
 }
 
-// A row's columns fall into segments whose columns all meet the same events: every
-// rectangle's first and last columns are segments of their own. Events are listed once per
-// segment, and within one only a column whose colour differs from its left neighbour's is
-// resolved.
 // The columns of stripe row r that its entries cover, counted once per entry.
 std::size_t Resolver::Covered(std::span<const std::uint32_t> list) const {
   std::size_t covered = 0;
@@ -253,6 +283,10 @@ void Resolver::ResolveRow(int r, std::uint32_t* out) {
   }
 }
 
+// A row's columns fall into segments whose columns all meet the same events: every
+// rectangle's first and last columns are segments of their own. Events are listed once per
+// segment, and within one only a column whose colour differs from its left neighbour's is
+// resolved.
 void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
                                     std::size_t covered, std::uint32_t* out) {
   const int y = RowY(r);
@@ -262,7 +296,9 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
   Spend(covered);
   // A bit for each column (and one past the last) that starts a segment.
   segmentStarts_.assign(width / 64 + 1, 0);
-  const auto mark = [&](std::size_t i) { segmentStarts_[i / 64] |= std::uint64_t{1} << (i % 64); };
+  const auto mark = [&](std::size_t i) {
+    segmentStarts_[i / 64] |= std::uint64_t{1} << (i % 64);
+  };
   for (const std::uint32_t id : list) {
     const AxisSpan& columns = entries[id].span.columns;
     const auto first = static_cast<std::size_t>(columns.first - left),
@@ -289,41 +325,26 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
   firstColumns_.push_back(static_cast<std::uint32_t>(width));
   const std::uint32_t* segmentOf = segmentOf_.data();
   const std::uint32_t* firstColumns = firstColumns_.data();
-  // Each segment's events, in time order: counted by differences, then placed.
+  // Each segment's events, in time order: counted by differences, then placed; and its masks
+  // at the batch's end, slot by slot.
   eventStart_.assign(segments + 1, 0);
   for (const std::uint32_t id : list) {
     const AxisSpan& columns = entries[id].span.columns;
     ++eventStart_[segmentOf[columns.first - left]];
     --eventStart_[segmentOf[columns.last - left] + 1];
   }
-  std::uint32_t covering = 0, offset = 0;
-  for (std::size_t k = 0; k < segments; ++k) {
-    covering += eventStart_[k];
-    eventStart_[k] = offset;
-    offset += covering;
-  }
-  eventStart_[segments] = offset;
-  events_.resize(offset);
-  eventEnd_.assign(eventStart_.begin(), eventStart_.end() - 1);
-  // Each segment's masks at the batch's end, slot by slot, as the events are placed.
-  const std::size_t slots = plan_.Slots().size();
-  segmentMasks_.assign(segments * slots, 0);
+  OpenEvents(segments, true);
   for (const std::uint32_t id : list) {
     const Plan::Entry& entry = entries[id];
     const AxisBits rowBits = entry.span.rows.BitsAt(y);
     const AxisSpan& columns = entry.span.columns;
     const SampleMask inner = MaskAt(kAllAxisBits, rowBits);
-    const bool winding = plan_.Slots()[entry.slot].fillMode == FillModeWinding;
-    SampleMask* masks = segmentMasks_.data() + entry.slot;
     const std::uint32_t last = segmentOf[columns.last - left];
     for (std::uint32_t k = segmentOf[columns.first - left]; k <= last; ++k) {
       const int x = left + static_cast<int>(firstColumns[k]);
       const SampleMask mask =
           (x == columns.first || x == columns.last) ? MaskAt(columns.BitsAt(x), rowBits) : inner;
-      if (mask == 0) continue;
-      events_[eventEnd_[k]++] = {entry.time, mask, entry.slot};
-      SampleMask& final = masks[k * slots];
-      final = winding ? final | mask : final ^ mask;
+      if (mask != 0) PlaceEvent(k, entry, mask);
     }
   }
   std::uint32_t previousRaw = 0;
@@ -333,7 +354,8 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
     const std::size_t first = firstColumns[k], end = firstColumns[k + 1];
     std::uint32_t colour = 0;
     if (!events.empty() &&
-        EndsRegardless(CodesOf(segmentMasks_.data() + k * slots), events.back().time, colour)) {
+        EndsRegardless(CodesOf(segmentMasks_.data() + k * slotCount_), events.back().time,
+                       colour)) {
       std::fill(out + first, out + end, colour);
       previousRaw = pixels_.Read(left + static_cast<int>(end - 1), y);
       continue;
@@ -360,7 +382,6 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
   }
 }
 
-
 // The first of columns from..end - 1 of row y whose colour is not `raw`, or end.
 std::size_t Resolver::RunEnd(int y, std::size_t from, std::size_t end, std::uint32_t raw) const {
   const int left = box_.left;
@@ -383,41 +404,24 @@ void Resolver::ResolveRowByColumns(int r, std::span<const std::uint32_t> list,
   const int left = box_.left;
   const auto width = static_cast<std::size_t>(box_.Width());
   const std::vector<Plan::Entry>& entries = plan_.Entries();
-  // Each column's events, in time order: counted by differences, then placed.
+  // Each column's events, in time order: counted by differences, then placed; and its masks
+  // at the batch's end, slot by slot.
   eventStart_.assign(width + 1, 0);
   for (const std::uint32_t id : list) {
     const AxisSpan& columns = entries[id].span.columns;
     ++eventStart_[columns.first - left];
     --eventStart_[columns.last - left + 1];
   }
-  std::uint32_t covering = 0, offset = 0;
-  for (std::size_t i = 0; i < width; ++i) {
-    covering += eventStart_[i];
-    eventStart_[i] = offset;
-    offset += covering;
-  }
-  eventStart_[width] = offset;
-  Spend(offset);
-  events_.resize(offset);
-  eventEnd_.assign(eventStart_.begin(), eventStart_.end() - 1);
-  // Each column's masks at the batch's end, slot by slot, as the events are placed.
-  const std::size_t slots = plan_.Slots().size();
-  segmentMasks_.assign(width * slots, 0);
+  OpenEvents(width, false);
   for (const std::uint32_t id : list) {
     const Plan::Entry& entry = entries[id];
     const AxisBits rowBits = entry.span.rows.BitsAt(y);
     const AxisSpan& columns = entry.span.columns;
     const SampleMask inner = MaskAt(kAllAxisBits, rowBits);
-    const bool winding = plan_.Slots()[entry.slot].fillMode == FillModeWinding;
-    SampleMask* masks = segmentMasks_.data() + entry.slot;
     for (int x = columns.first; x <= columns.last; ++x) {
       const SampleMask mask =
           (x == columns.first || x == columns.last) ? MaskAt(columns.BitsAt(x), rowBits) : inner;
-      if (mask == 0) continue;
-      const auto i = static_cast<std::size_t>(x - left);
-      events_[eventEnd_[i]++] = {entry.time, mask, entry.slot};
-      SampleMask& final = masks[i * slots];
-      final = winding ? final | mask : final ^ mask;
+      if (mask != 0) PlaceEvent(static_cast<std::size_t>(x - left), entry, mask);
     }
   }
   std::uint32_t previousRaw = 0;
@@ -428,8 +432,8 @@ void Resolver::ResolveRowByColumns(int r, std::span<const std::uint32_t> list,
     std::uint32_t colour = 0;
     if (events.empty()) {
       out[i] = raw;
-    } else if (EndsRegardless(CodesOf(segmentMasks_.data() + i * slots), events.back().time,
-                              colour)) {
+    } else if (EndsRegardless(CodesOf(segmentMasks_.data() + i * slotCount_),
+                              events.back().time, colour)) {
       out[i] = colour;
     } else if (i > 0 && raw == previousRaw &&
                eventEnd_[i - 1] - eventStart_[i - 1] == events.size() &&
@@ -456,11 +460,10 @@ std::uint32_t Resolver::ResolveHistory(std::span<const Event> events, std::uint3
     raw = Advance(raw, codes, time, at);
     time = at;
     // Rectangles joining at one fill all join the path that fill paints.
-    const bool winding = plan_.Slots()[s].fillMode == FillModeWinding;
     for (; i < events.size() && events[i].time == at; ++i) {
-      masks[s] = winding ? masks[s] | events[i].mask : masks[s] ^ events[i].mask;
+      masks[s] = Joined(s, masks[s], events[i].mask);
     }
-    const CoverageCode code = CodeOf(masks[s]) & plan_.Slots()[s].codeMask;
+    const CoverageCode code = CodeOf(masks[s]) & codeMasks_[s];
     codes = (codes & ~(0xFFu << (8 * s))) | std::uint32_t{code} << (8 * s);
   }
   return Finish(raw, codes, time);
@@ -715,7 +718,7 @@ Resolver::Combo& Resolver::FindCombo(std::uint32_t codes) {
     }
   }
   // The map's elements stay put as it grows.
-  recentCombos_[(codes * 0x9E3779B1u) >> 24] = {codes, &found->second};
+  recentCombos_[RecentIndex(codes)] = {codes, &found->second};
   return found->second;
 }
 

@@ -190,6 +190,9 @@ class Resolver {
   std::size_t RunEnd(int y, std::size_t from, std::size_t end, std::uint32_t raw) const;
   void ResolveRowByColumns(int r, std::span<const std::uint32_t> list, std::uint32_t* out);
   std::size_t Covered(std::span<const std::uint32_t> list) const;
+  SampleMask Joined(std::size_t slot, SampleMask mask, SampleMask added) const;
+  void OpenEvents(std::size_t units, bool paid);
+  void PlaceEvent(std::size_t unit, const Plan::Entry& entry, SampleMask mask);
   std::uint32_t CodesOf(const SampleMask* masks) const;
   bool EndsRegardless(std::uint32_t codes, std::uint32_t last, std::uint32_t& colour);
   std::uint32_t ResolveHistory(std::span<const Event> events, std::uint32_t raw);
@@ -207,8 +210,9 @@ class Resolver {
   bool SkipToLastReset(std::uint32_t& raw, std::uint32_t codes, std::uint32_t& from) const;
   bool AdvanceAlone(std::uint32_t& raw, std::uint32_t codes, std::uint32_t from,
                     std::uint32_t to);
+  static std::size_t RecentIndex(std::uint32_t codes) { return (codes * 0x9E3779B1u) >> 24; }
   Combo& ComboFor(std::uint32_t codes) {
-    const RecentCombo& recent = recentCombos_[(codes * 0x9E3779B1u) >> 24];
+    const RecentCombo& recent = recentCombos_[RecentIndex(codes)];
     if (recent.combo != nullptr && recent.codes == codes) return *recent.combo;
     return FindCombo(codes);
   }
@@ -240,6 +244,7 @@ class Resolver {
   std::vector<SampleMask> segmentMasks_;  // by segment (or column), then slot
   std::size_t slotCount_ = 0;
   std::array<CoverageCode, kSlots> codeMasks_{};
+  std::array<bool, kSlots> winding_{};
   std::unordered_map<std::uint32_t, Combo> combos_;
   // Combos found lately, by a few bits of their codes: most segments meet one of a few.
   struct RecentCombo {
