@@ -111,6 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.stepAllowance = input.ConsumeIntegralInRange<std::size_t>(0, 2000);
   }
   if (input.ConsumeBool()) options.boundSteps = input.ConsumeIntegralInRange<std::uint32_t>(1, 16);
+  if (input.ConsumeBool()) {
+    options.rowsAtOnce = input.ConsumeBool();
+    options.atOnceScansPerColumn = input.ConsumeIntegralInRange<std::size_t>(0, 8);
+  }
 
   Canvas eager(width, height, format, layout);
   Canvas recorded(width, height, format, layout);
@@ -176,11 +180,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::fprintf(stderr,
                "%dx%d format %d layout %d, %zu fills; resolver %s, stripes %d, class limit %zu, "
-               "steps %zu per item + %zu, bounds from %u\n",
+               "steps %zu per item + %zu, bounds from %u, rows at once %d scans %zu\n",
                width, height, static_cast<int>(format), layout, fills.size(),
                kResolverNames[static_cast<int>(options.resolver)], options.stripes,
                options.classLimit, options.stepsPerItem, options.stepAllowance,
-               options.boundSteps);
+               options.boundSteps, options.rowsAtOnce ? 1 : 0, options.atOnceScansPerColumn);
   for (const FillRequest& fill : fills) {
     std::fprintf(stderr, "fill list %p count %zu mode %d colour %08x %s:",
                  static_cast<const void*>(fill.rects.get()), fill.rectCount,

@@ -210,7 +210,8 @@ void PaintRecordedFills(const PixelView& pixels, std::span<const FillRequest> fi
       // The stripes share the class limit: together they keep no more classes than one would.
       PaintBatch({pixels, box, paths, batch, plan ? &*plan : nullptr, stripes,
                   options.classLimit / static_cast<std::size_t>(stripes),
-                  {options.stepsPerItem, options.stepAllowance, options.boundSteps}});
+                  {options.stepsPerItem, options.stepAllowance, options.boundSteps,
+                   options.rowsAtOnce, options.atOnceScansPerColumn}});
     } catch (const std::bad_alloc&) {
       // Painting one fill at a time needs far less memory.
       for (const FillRequest& fill : batch) FillEagerly(pixels, fill);

@@ -26,6 +26,10 @@ struct RecordedFillOptions {
   std::size_t stepAllowance = kStepAllowance;
   // How many fills before a batch's end a timeline stripe's bounds first start.
   std::uint32_t boundSteps = kBoundSteps;
+  // Whether timeline rows are first resolved from each column's state at the batch's end, and
+  // how many entries a column such a row may look at for the columns that need their events.
+  bool rowsAtOnce = true;
+  std::size_t atOnceScansPerColumn = kAtOnceScansPerColumn;
 };
 
 // How many threads a large batch is resolved on: the CPUs this thread may run on (its

@@ -56,6 +56,10 @@ inline constexpr std::uint32_t kBoundStepsPerPixel = 16;
 // A row's columns are grouped into segments only where its rectangles average more than this
 // many columns; narrower ones leave little to group.
 inline constexpr std::size_t kColumnsPerEntryForSegments = 4;
+// A row is first resolved from each column's state at the batch's end; the few columns that
+// need their events in order gather them from the row's entries, at most this many entries a
+// column of the row all told, else the row is listed segment by segment.
+inline constexpr std::size_t kAtOnceScansPerColumn = 8;
 // Remembered courses cost one value a fill each; past these the pixels step on their own.
 inline constexpr std::size_t kMaxCourses = 256;
 inline constexpr std::size_t kMaxCourseValues = std::size_t{1} << 21;

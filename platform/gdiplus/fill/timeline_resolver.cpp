@@ -275,12 +275,186 @@ std::size_t Resolver::Covered(std::span<const std::uint32_t> list) const {
 void Resolver::ResolveRow(int r, std::uint32_t* out) {
   const std::span<const std::uint32_t> list(rowEntries_.data() + rowStart_[r],
                                             rowStart_[r + 1] - rowStart_[r]);
+  if (allowed_.rowsAtOnce && ResolveRowAtOnce(r, list, out)) return;
   const std::size_t covered = Covered(list);
   if (covered > kColumnsPerEntryForSegments * list.size()) {
-    ResolveRowBySegments(r, list, covered, out);
+    Spend(covered);
+    ResolveRowBySegments(r, list, out);
   } else {
     ResolveRowByColumns(r, list, out);
   }
+}
+
+// Most pixels need no list of their events: their codes at the batch's end and the time of
+// their last event decide their colour, or they meet one or two events only. Each segment's
+// state at the batch's end is gathered, and runs of segments alike are resolved at once.
+// Answers false, having written nothing that counts, where too many pixels need their events
+// in order.
+bool Resolver::ResolveRowAtOnce(int r, std::span<const std::uint32_t> list, std::uint32_t* out) {
+  const int y = RowY(r);
+  const int left = box_.left;
+  const auto width = static_cast<std::size_t>(box_.Width());
+  // Columns change only at an entry's first and last columns and the ones after them: the
+  // row falls into segments of columns alike.
+  segmentStarts_.assign(width / 64 + 1, 0);
+  const auto mark = [&](std::size_t i) {
+    segmentStarts_[i / 64] |= std::uint64_t{1} << (i % 64);
+  };
+  mark(0);
+  for (const std::uint32_t id : list) {
+    const AxisSpan& span = plan_.Entries()[id].span.columns;
+    const auto first = static_cast<std::size_t>(span.first - left),
+               last = static_cast<std::size_t>(span.last - left);
+    mark(first);
+    mark(first + 1);
+    mark(last);
+    mark(last + 1);
+  }
+  // firstColumns[k]: segment k's first column; segmentOf[i]: the segment starting at column i.
+  segmentOf_.resize(width);
+  firstColumns_.clear();
+  for (std::size_t word = 0; word < segmentStarts_.size(); ++word) {
+    for (std::uint64_t bits = segmentStarts_[word]; bits != 0; bits &= bits - 1) {
+      const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+      if (i >= width) break;
+      segmentOf_[i] = static_cast<std::uint32_t>(firstColumns_.size());
+      firstColumns_.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  const std::size_t segments = firstColumns_.size();
+  firstColumns_.push_back(static_cast<std::uint32_t>(width));
+  segmentEnds_.assign(segments, SegmentEnd{});
+  for (const std::uint32_t id : list) {
+    const Plan::Entry& entry = plan_.Entries()[id];
+    const AxisBits rowBits = entry.span.rows.BitsAt(y);
+    const SampleMask inner = MaskAt(kAllAxisBits, rowBits);
+    if (inner == 0) continue;  // nor do its end columns cover a sample
+    const AxisSpan& span = entry.span.columns;
+    const std::uint32_t first = segmentOf_[span.first - left], last = segmentOf_[span.last - left];
+    Spend(last - first + 1);
+    const SampleMask firstMask = MaskAt(span.BitsAt(span.first), rowBits),
+                     lastMask = MaskAt(span.BitsAt(span.last), rowBits);
+    if (winding_[entry.slot]) {
+      PlaceSegments<true>(entry, first, last, firstMask, inner, lastMask);
+    } else {
+      PlaceSegments<false>(entry, first, last, firstMask, inner, lastMask);
+    }
+  }
+  std::size_t scans = allowed_.atOnceScansPerColumn * width + list.size();
+  for (std::size_t segment = 0; segment < segments;) {
+    const std::size_t from = segment;
+    const SegmentEnd& run = segmentEnds_[from];
+    for (++segment; segment < segments && run.SameEnd(segmentEnds_[segment]);) ++segment;
+    const std::size_t i = firstColumns_[from], end = firstColumns_[segment];
+    const std::uint32_t events = run.events & ~SegmentEnd::kOverlap;
+    if (events == 0) {
+      for (std::size_t c = i; c < end; ++c) out[c] = pixels_.Read(left + static_cast<int>(c), y);
+      continue;
+    }
+    const std::uint32_t codes = CodesOf(run.masks.data());
+    std::uint32_t colour = 0;
+    if (EndsRegardless(codes, run.last, colour)) {
+      std::fill(out + i, out + end, colour);
+      continue;
+    }
+    for (std::size_t k = from; k < segment; ++k) {
+      const SegmentEnd& here = segmentEnds_[k];
+      for (std::size_t c = firstColumns_[k]; c < firstColumns_[k + 1]; ++c) {
+        const int x = left + static_cast<int>(c);
+        const std::uint32_t raw = pixels_.Read(x, y);
+        // A column of one or two events repeats its left neighbour where both start from the
+        // same colour and meet the same first event (the rest of the run is alike).
+        if (events <= 2 && c > i && raw == pixels_.Read(x - 1, y) &&
+            (c > firstColumns_[k] || here.SameFirst(segmentEnds_[k - 1]))) {
+          out[c] = out[c - 1];
+        } else if (events == 1) {
+          out[c] = Finish(raw, codes, run.last);
+        } else if (EndsTranslucent(run, codes, raw, out[c])) {
+        } else if (events == 2) {
+          out[c] = ResolveTwoEvents(here, raw, codes);
+        } else if (!ResolveColumnByEvents(y, list, c, out[c], scans)) {
+          return false;
+        }
+      }
+    }
+  }
+  return true;
+}
+
+// One entry's event in segments first..last: the end segments (its end columns) with their
+// own masks, the others with `inner`.
+template <bool kWinding>
+inline void Resolver::PlaceSegments(const Plan::Entry& entry, std::size_t first,
+                                    std::size_t last, SampleMask firstMask, SampleMask inner,
+                                    SampleMask lastMask) {
+  SegmentEnd* ends = segmentEnds_.data();
+  const std::uint32_t time = entry.time, slot = entry.slot;
+  const auto place = [&](SegmentEnd& segment, SampleMask mask) {
+    SampleMask& masks = segment.masks[slot];
+    if (!kWinding && (masks & mask) != 0) segment.events |= SegmentEnd::kOverlap;
+    masks = kWinding ? masks | mask : masks ^ mask;
+    if ((segment.events & ~SegmentEnd::kOverlap) == 0) {
+      segment.firstTime = time;
+      segment.firstMask = mask | slot << SegmentEnd::kSlotShift;
+    }
+    segment.last = time;
+    ++segment.events;
+  };
+  if (firstMask != 0) place(ends[first], firstMask);
+  if (last == first) return;
+  for (std::size_t k = first + 1; k < last; ++k) place(ends[k], inner);
+  if (lastMask != 0) place(ends[last], lastMask);
+}
+
+// The colour at the batch's end of a segment's column meeting two events, from colour `raw`:
+// its first event's mask alone in its slot from that event on, then its final codes from its
+// last.
+std::uint32_t Resolver::ResolveTwoEvents(const SegmentEnd& segment, std::uint32_t raw,
+                                         std::uint32_t codes) {
+  if (segment.firstTime != segment.last) {
+    const std::uint32_t s = segment.firstMask >> SegmentEnd::kSlotShift;
+    const CoverageCode code = CodeOf(segment.firstMask & kAllSamples) & codeMasks_[s];
+    raw = Advance(raw, std::uint32_t{code} << (8 * s), segment.firstTime, segment.last);
+  }
+  return Finish(raw, codes, segment.last);
+}
+
+// A translucent pixel stays so under every fill that covers it no more than its codes at the
+// batch's end do, where its combo keeps translucent pixels so (alpha grows with coverage).
+// Where no rectangles of an alternate slot overlap in a column, every mask it met on the way
+// is within its final one: then it is translucent when its last stretch starts, and reads its
+// combo's translucent ending.
+bool Resolver::EndsTranslucent(const SegmentEnd& segment, std::uint32_t codes,
+                               std::uint32_t raw, std::uint32_t& colour) {
+  if (!alphaFormat_ || codes == 0 || raw >> 24 == 0xFF ||
+      (segment.events & SegmentEnd::kOverlap) != 0) {
+    return false;
+  }
+  Combo& combo = ComboFor(codes);
+  if (!combo.translucent.known || segment.last > combo.translucent.from) return false;
+  if (!KeepsTranslucent(combo)) return false;
+  colour = combo.translucent.colour;
+  return true;
+}
+
+// Column c of row y through its events in order, gathered from the row's entries. Answers false
+// once the gathering has looked at more entries than `scans` allows: a row of many such columns
+// is listed segment by segment instead.
+bool Resolver::ResolveColumnByEvents(int y, std::span<const std::uint32_t> list, std::size_t c,
+                                     std::uint32_t& colour, std::size_t& scans) {
+  if (scans < list.size()) return false;
+  scans -= list.size();
+  const int x = box_.left + static_cast<int>(c);
+  columnHistory_.clear();
+  for (const std::uint32_t id : list) {
+    const Plan::Entry& entry = plan_.Entries()[id];
+    const AxisSpan& columns = entry.span.columns;
+    if (x < columns.first || x > columns.last) continue;
+    const SampleMask mask = MaskAt(columns.BitsAt(x), entry.span.rows.BitsAt(y));
+    if (mask != 0) columnHistory_.push_back({entry.time, mask, entry.slot});
+  }
+  colour = ResolveHistory(columnHistory_, pixels_.Read(x, y));
+  return true;
 }
 
 // A row's columns fall into segments whose columns all meet the same events: every
@@ -288,12 +462,11 @@ void Resolver::ResolveRow(int r, std::uint32_t* out) {
 // segment, and within one only a column whose colour differs from its left neighbour's is
 // resolved.
 void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
-                                    std::size_t covered, std::uint32_t* out) {
+                                    std::uint32_t* out) {
   const int y = RowY(r);
   const int left = box_.left;
   const auto width = static_cast<std::size_t>(box_.Width());
   const std::vector<Plan::Entry>& entries = plan_.Entries();
-  Spend(covered);
   // A bit for each column (and one past the last) that starts a segment.
   segmentStarts_.assign(width / 64 + 1, 0);
   const auto mark = [&](std::size_t i) {

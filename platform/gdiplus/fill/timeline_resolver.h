@@ -106,6 +106,9 @@ struct StepBudget {
   std::size_t allowance = kStepAllowance;
   // And how many fills before the batch's end a combo's bounds first start.
   std::uint32_t boundSteps = kBoundSteps;
+  // And whether rows are first resolved at once, each column looking at so many entries.
+  bool rowsAtOnce = true;
+  std::size_t atOnceScansPerColumn = kAtOnceScansPerColumn;
 };
 
 class Resolver {
@@ -184,9 +187,36 @@ class Resolver {
   void ListRows();
   bool SameAsRowAbove(int r) const;
   void ResolveRow(int r, std::uint32_t* out);
-  // `list` is the row's entries; `covered` the columns they cover, added up.
-  void ResolveRowBySegments(int r, std::span<const std::uint32_t> list, std::size_t covered,
-                            std::uint32_t* out);
+  // A segment of a row at the batch's end, for every column of it (ResolveRowAtOnce).
+  struct SegmentEnd {
+    static constexpr std::uint32_t kOverlap = 0x80000000u;
+    static constexpr int kSlotShift = 24;
+    // How many events it meets; kOverlap where rectangles of an alternate slot overlap in it.
+    std::uint32_t events = 0;
+    std::uint32_t last = 0;  // the time of its last event
+    // Its first event's time, and mask with the slot above kSlotShift.
+    std::uint32_t firstTime = 0;
+    SampleMask firstMask = 0;
+    std::array<SampleMask, kSlots> masks{};  // by slot
+    bool SameEnd(const SegmentEnd& other) const {
+      return events == other.events && last == other.last && masks == other.masks;
+    }
+    bool SameFirst(const SegmentEnd& other) const {
+      return firstTime == other.firstTime && firstMask == other.firstMask;
+    }
+  };
+  bool ResolveRowAtOnce(int r, std::span<const std::uint32_t> list, std::uint32_t* out);
+  template <bool kWinding>
+  void PlaceSegments(const Plan::Entry& entry, std::size_t first, std::size_t last,
+                     SampleMask firstMask, SampleMask inner, SampleMask lastMask);
+  std::uint32_t ResolveTwoEvents(const SegmentEnd& segment, std::uint32_t raw,
+                                std::uint32_t codes);
+  bool EndsTranslucent(const SegmentEnd& segment, std::uint32_t codes, std::uint32_t raw,
+                       std::uint32_t& colour);
+  bool ResolveColumnByEvents(int y, std::span<const std::uint32_t> list, std::size_t c,
+                             std::uint32_t& colour, std::size_t& scans);
+  // `list` is the row's entries.
+  void ResolveRowBySegments(int r, std::span<const std::uint32_t> list, std::uint32_t* out);
   std::size_t RunEnd(int y, std::size_t from, std::size_t end, std::uint32_t raw) const;
   void ResolveRowByColumns(int r, std::span<const std::uint32_t> list, std::uint32_t* out);
   std::size_t Covered(std::span<const std::uint32_t> list) const;
@@ -242,6 +272,8 @@ class Resolver {
   std::vector<std::uint32_t> eventEnd_;
   std::vector<Event> events_;
   std::vector<SampleMask> segmentMasks_;  // by segment (or column), then slot
+  std::vector<SegmentEnd> segmentEnds_;  // one row's (ResolveRowAtOnce)
+  std::vector<Event> columnHistory_;  // one column's events (ResolveColumnByEvents)
   std::size_t slotCount_ = 0;
   std::array<CoverageCode, kSlots> codeMasks_{};
   std::array<bool, kSlots> winding_{};

@@ -132,7 +132,9 @@ void ExpectSameAsEager(std::uint32_t seed, Shapes shapes, StoredFormat format,
       << " size " << width << "x" << height << " fills " << scenario.fills.size()
       << " class limit " << options.classLimit << " stripes " << options.stripes << " resolver "
       << static_cast<int>(options.resolver) << " steps " << options.stepsPerItem
-      << " per item + " << options.stepAllowance << " bounds from " << options.boundSteps;
+      << " per item + " << options.stepAllowance << " bounds from " << options.boundSteps
+      << (options.rowsAtOnce ? " rows at once, scans " : " rows by events, scans ")
+      << options.atOnceScansPerColumn;
 }
 
 // One seed's sequences, one for every rectangle shape and stored format; optionsFor(seed) is
@@ -174,7 +176,8 @@ void ExpectSameAsEagerEverywhere(std::uint32_t firstSeed, std::uint32_t cases,
 
 TEST(RecordedFill, EqualsEagerOnRandomSequences) {
   // One to three row stripes, each resolver; timelines bound their combos from 1 to 8 fills
-  // before the end, so that most pixels end as their bounds do.
+  // before the end, so that most pixels end as their bounds do, and resolve rows at once (with
+  // no, a few or the usual entries looked at for columns of many events) or by their events.
   const FillResolver resolvers[] = {FillResolver::Automatic, FillResolver::Classes,
                                     FillResolver::Timeline};
   // Seeds that found faults made on purpose to try these tests.
@@ -186,7 +189,9 @@ TEST(RecordedFill, EqualsEagerOnRandomSequences) {
   ExpectSameAsEagerEverywhere(1, 150, known, [&](std::uint32_t seed) {
     return RecordedFillOptions{.stripes = 1 + static_cast<int>(seed % 3),
                                .resolver = resolvers[seed / 3 % 3],
-                               .boundSteps = 1 + seed / 9 % 8};
+                               .boundSteps = 1 + seed / 9 % 8,
+                               .rowsAtOnce = seed % 4 != 0,
+                               .atOnceScansPerColumn = seed / 4 % 3 * 4};
   });
 }
 
@@ -251,6 +256,9 @@ TEST(RecordedFill, EqualsEagerOnGeneratesPatternAtSymbolScale) {
       {32, true, {.boundSteps = 2}, StoredFormat::Pargb32},
       {150, false, {.boundSteps = 1}, StoredFormat::Rgb32},
       {32, true, {.stripes = 2, .boundSteps = 1}, StoredFormat::Rgb24},
+      {150, true, {.rowsAtOnce = false}},
+      {32, true, {.boundSteps = 1, .rowsAtOnce = false}, StoredFormat::Pargb32},
+      {32, true, {.boundSteps = 1, .atOnceScansPerColumn = 0}},
   };
   // The seed picks the modules' colours, offset by the width.
   for (const std::uint32_t seed : test_support::Seeds(0, 1)) {
@@ -284,7 +292,7 @@ TEST(RecordedFill, EqualsEagerOnGeneratesPatternAtSymbolScale) {
           << "width " << width << (fractional ? " fractional" : "") << " format "
           << static_cast<int>(format) << " class limit " << options.classLimit << " stripes "
           << options.stripes << " resolver " << static_cast<int>(options.resolver)
-          << " bounds from " << options.boundSteps;
+          << " bounds from " << options.boundSteps << " rows at once " << options.rowsAtOnce;
     }
   }
 }
