@@ -182,25 +182,16 @@ inline bool Resolver::EndsRegardless(std::uint32_t codes, std::uint32_t last,
 }
 
 void Resolver::Resolve() {
-  ListRows();
+  const std::size_t events = ListRows();
   const auto width = static_cast<std::size_t>(box_.Width());
-  budget_ = allowed_.perItem * (width * static_cast<std::size_t>(rowCount_) +
-                                rowEntries_.size() + std::size_t{8} * end_) +
+  budget_ = allowed_.perItem * (width * static_cast<std::size_t>(rowCount_) + events +
+                                std::size_t{8} * end_) +
             allowed_.allowance;
-  // Which rows to work out, first: the results then take one allocation of their exact size.
-  rowResult_.assign(static_cast<std::size_t>(rowCount_), kUntouched);
-  std::uint32_t computed = 0;
-  for (int r = 0; r < rowCount_; ++r) {
-    if (rowStart_[r] == rowStart_[r + 1]) continue;
-    rowResult_[r] = r > 0 && rowResult_[r - 1] != kUntouched && SameAsRowAbove(r)
-                        ? rowResult_[r - 1]
-                        : computed++;
-  }
-  results_ = std::make_unique_for_overwrite<std::uint32_t[]>(computed * width);
+  results_ = std::make_unique_for_overwrite<std::uint32_t[]>(computedRows_ * width);
   for (int r = 0; r < rowCount_; ++r) {
     const std::uint32_t row = rowResult_[r];
     if (row == kUntouched || (r > 0 && rowResult_[r - 1] == row)) continue;
-    ResolveRow(r, results_.get() + row * width);
+    ResolveRow(r, row, results_.get() + row * width);
   }
 }
 
@@ -220,44 +211,95 @@ void Resolver::Write() const {
   }
 }
 
-// For every stripe row, the entries touching it, in time order.
-void Resolver::ListRows() {
+// Which stripe rows to work out (rowResult_), and the entries touching each of those, in time
+// order. A row no entry touches is untouched. A row repeats the result of the stripe row above
+// it where no entry starts or ends between them or has its first or last row there (so they
+// meet the same entries with the same sample bits), and their colours are the same. Answers
+// how many rows the entries touch, all counted.
+std::size_t Resolver::ListRows() {
   const std::vector<Plan::Entry>& entries = plan_.Entries();
-  auto rowsOf = [&](const AxisSpan& rows) {
-    const int low =
-        rows.first <= firstRow_ ? 0 : (rows.first - firstRow_ + stripes_ - 1) / stripes_;
-    const int high =
-        rows.last < firstRow_ ? -1 : std::min(rowCount_ - 1, (rows.last - firstRow_) / stripes_);
-    return std::pair{low, high};
+  const int top = box_.top;
+  const auto height = static_cast<std::size_t>(box_.Height());
+  // The stripe rows each entry touches: low..high.
+  std::vector<std::pair<int, int>> stripeRows(entries.size(), {0, -1});
+  auto stripeRowAtOrAfter = [&](int y) {
+    if (y <= firstRow_) return 0;
+    return stripes_ == 1 ? y - firstRow_ : (y - firstRow_ + stripes_ - 1) / stripes_;
   };
-  rowStart_.assign(static_cast<std::size_t>(rowCount_) + 1, 0);
-  for (const Plan::Entry& entry : entries) {
-    const auto [low, high] = rowsOf(entry.span.rows);
-    for (int r = low; r <= high; ++r) ++rowStart_[static_cast<std::size_t>(r) + 1];
+  auto stripeRowAtOrBefore = [&](int y) {
+    if (y < firstRow_) return -1;
+    return std::min(rowCount_ - 1, stripes_ == 1 ? y - firstRow_ : (y - firstRow_) / stripes_);
+  };
+  // By row of the box: how many entries touch it, and how many of the entries' first, second,
+  // last and one-past-last rows fall there or above.
+  std::vector<std::int32_t> touching(height + 1, 0);
+  std::vector<std::uint32_t> changes(height + 2, 0);
+  std::size_t events = 0;
+  for (std::size_t id = 0; id < entries.size(); ++id) {
+    const AxisSpan& rows = entries[id].span.rows;
+    if (rows.Empty()) continue;
+    const auto first = static_cast<std::size_t>(rows.first - top),
+               last = static_cast<std::size_t>(rows.last - top);
+    ++touching[first];
+    --touching[last + 1];
+    ++changes[first];
+    ++changes[first + 1];
+    ++changes[last];
+    ++changes[last + 1];
+    const int low = stripeRowAtOrAfter(rows.first), high = stripeRowAtOrBefore(rows.last);
+    if (low > high) continue;
+    stripeRows[id] = {low, high};
+    events += static_cast<std::size_t>(high - low + 1);
   }
-  for (int r = 0; r < rowCount_; ++r) rowStart_[r + 1] += rowStart_[r];
-  rowEntries_.resize(rowStart_.back());
-  std::vector<std::uint32_t> next(rowStart_.begin(), rowStart_.end() - 1);
-  for (std::uint32_t id = 0; id < entries.size(); ++id) {
-    const auto [low, high] = rowsOf(entries[id].span.rows);
-    for (int r = low; r <= high; ++r) rowEntries_[next[r]++] = id;
+  for (std::size_t i = 1; i < touching.size(); ++i) touching[i] += touching[i - 1];
+  for (std::size_t i = 1; i < changes.size(); ++i) changes[i] += changes[i - 1];
+  rowResult_.assign(static_cast<std::size_t>(rowCount_), kUntouched);
+  computedRows_ = 0;
+  for (int r = 0; r < rowCount_; ++r) {
+    const auto i = static_cast<std::size_t>(RowY(r) - top);
+    if (touching[i] == 0) continue;
+    rowResult_[r] = r > 0 && rowResult_[r - 1] != kUntouched &&
+                            changes[i] == changes[i - static_cast<std::size_t>(stripes_)] &&
+                            SameColoursAsRowAbove(r)
+                        ? rowResult_[r - 1]
+                        : computedRows_++;
   }
+  // nextComputed[r]: the first row from stripe row r on that is worked out, or rowCount_.
+  std::vector<std::int32_t> nextComputed(static_cast<std::size_t>(rowCount_) + 1, rowCount_);
+  for (int r = rowCount_ - 1; r >= 0; --r) {
+    const bool computed =
+        rowResult_[r] != kUntouched && (r == 0 || rowResult_[r - 1] != rowResult_[r]);
+    nextComputed[r] = computed ? r : nextComputed[r + 1];
+  }
+  rowStart_.assign(computedRows_ + 1, 0);
+  for (int pass = 0; pass < 2; ++pass) {
+    for (std::uint32_t id = 0; id < entries.size(); ++id) {
+      const auto [low, high] = stripeRows[id];
+      for (int r = low <= high ? nextComputed[low] : rowCount_; r <= high;
+           r = nextComputed[r + 1]) {
+        const std::uint32_t row = rowResult_[r];
+        if (pass == 0) {
+          ++rowStart_[row + 1];
+        } else {
+          rowEntries_[rowStart_[row]++] = id;
+        }
+      }
+    }
+    if (pass == 0) {
+      for (std::size_t k = 0; k < computedRows_; ++k) rowStart_[k + 1] += rowStart_[k];
+      rowEntries_.resize(rowStart_.back());
+    } else {
+      // Each start was moved on to the next row's; move them back.
+      for (std::size_t k = computedRows_; k > 0; --k) rowStart_[k] = rowStart_[k - 1];
+      rowStart_[0] = 0;
+    }
+  }
+  return events;
 }
 
-// Whether stripe row r meets the same events as the row above it, from the same colours.
-bool Resolver::SameAsRowAbove(int r) const {
-  const std::uint32_t *above = rowEntries_.data() + rowStart_[r - 1],
-                      *here = rowEntries_.data() + rowStart_[r];
-  const std::size_t count = rowStart_[r + 1] - rowStart_[r];
-  if (count != rowStart_[r] - rowStart_[r - 1] || !std::equal(here, here + count, above)) {
-    return false;
-  }
-  const int y = RowY(r), yAbove = RowY(r - 1);
-  for (std::size_t i = 0; i < count; ++i) {
-    const AxisSpan& rows = plan_.Entries()[here[i]].span.rows;
-    if (rows.BitsAt(y) != rows.BitsAt(yAbove)) return false;
-  }
-  return std::memcmp(pixels_.At(box_.left, y), pixels_.At(box_.left, yAbove),
+// Whether stripe row r starts from the colours of the row above it.
+bool Resolver::SameColoursAsRowAbove(int r) const {
+  return std::memcmp(pixels_.At(box_.left, RowY(r)), pixels_.At(box_.left, RowY(r - 1)),
                      static_cast<std::size_t>(box_.Width()) * BytesPerPixel(pixels_.format)) == 0;
 }
 
@@ -272,9 +314,9 @@ std::size_t Resolver::Covered(std::span<const std::uint32_t> list) const {
 }
 
 // Where the rectangles are narrow, every column is as good as a segment of its own.
-void Resolver::ResolveRow(int r, std::uint32_t* out) {
-  const std::span<const std::uint32_t> list(rowEntries_.data() + rowStart_[r],
-                                            rowStart_[r + 1] - rowStart_[r]);
+void Resolver::ResolveRow(int r, std::uint32_t row, std::uint32_t* out) {
+  const std::span<const std::uint32_t> list(rowEntries_.data() + rowStart_[row],
+                                            rowStart_[row + 1] - rowStart_[row]);
   if (allowed_.rowsAtOnce && ResolveRowAtOnce(r, list, out)) return;
   const std::size_t covered = Covered(list);
   if (covered > kColumnsPerEntryForSegments * list.size()) {

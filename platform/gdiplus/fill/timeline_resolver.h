@@ -184,9 +184,10 @@ class Resolver {
   };
 
   int RowY(int r) const { return firstRow_ + r * stripes_; }
-  void ListRows();
-  bool SameAsRowAbove(int r) const;
-  void ResolveRow(int r, std::uint32_t* out);
+  std::size_t ListRows();
+  bool SameColoursAsRowAbove(int r) const;
+  // `row` is the stripe row's row of results_.
+  void ResolveRow(int r, std::uint32_t row, std::uint32_t* out);
   // A segment of a row at the batch's end, for every column of it (ResolveRowAtOnce).
   struct SegmentEnd {
     static constexpr std::uint32_t kOverlap = 0x80000000u;
@@ -259,10 +260,12 @@ class Resolver {
   int firstRow_;
   int rowCount_;
   std::uint32_t end_;  // the number of fills
-  // The entries touching stripe row r: rowEntries_[rowStart_[r], rowStart_[r + 1]).
+  // The entries touching the rows worked out, by row of results_ k:
+  // rowEntries_[rowStart_[k], rowStart_[k + 1]).
   std::vector<std::uint32_t> rowStart_;
   std::vector<std::uint32_t> rowEntries_;
   std::vector<std::uint32_t> rowResult_;  // stripe row -> row of results_, or kUntouched
+  std::uint32_t computedRows_ = 0;
   std::unique_ptr<std::uint32_t[]> results_;  // left unset: every row is written whole
   // One row's segments, or columns, and their events (ResolveRow).
   std::vector<std::uint64_t> segmentStarts_;
