@@ -191,7 +191,7 @@ LentText RegexMatcher::LentGroup(std::int32_t index, std::int32_t group) {
   return keptTexts_[slot];
 }
 
-std::string_view RegexMatcher::SubMatchTextView(std::int32_t index, std::int32_t group) {
+std::string_view RegexMatcher::ReadSubMatchTextView(std::int32_t index, std::int32_t group) {
   if (!groupReader_) {
     ReadGroup(index, group, viewText_);
     return viewText_;
