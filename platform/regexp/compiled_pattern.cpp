@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -47,7 +48,7 @@ struct CompiledPattern::Native {
   // canonical form.
   const CanonicalUnitTable* canonical = nullptr;
   bool jit = false;  // compiled for the JIT, so a search may skip the interpreter's entry
-  // The translation, kept for the adjacent code, which is made on first need.
+  // The translation, kept for the adjacent code.
   std::u16string translated;
   // The same pattern anchored at the start offset, without PCRE2's start-of-match
   // optimisations (the scans for a first and a required unit): where the next match starts
@@ -58,6 +59,10 @@ struct CompiledPattern::Native {
   // for the JIT.
   std::unique_ptr<pcre2_code, CodeDeleter> adjacent;
   std::once_flag adjacentMade;
+  // Matches found where their search started, over all searches: the adjacent code is made
+  // once they number kAdjacentWorthMaking, enough to earn back its compilation (about as much
+  // as 1,300 tries save); a program that searches one short list never pays for it.
+  std::atomic<std::size_t> adjacentFound{0};
 
   const pcre2_code* Adjacent();
 };
@@ -84,6 +89,8 @@ PCRE2_SPTR PatternSource(const std::u16string& translated) {
   static constexpr PCRE2_UCHAR kEmpty[] = {0};
   return translated.empty() ? kEmpty : reinterpret_cast<PCRE2_SPTR>(translated.data());
 }
+
+constexpr std::size_t kAdjacentWorthMaking = 2048;
 
 // Patterns longer than this are compiled for their object alone.
 constexpr std::size_t kMaxKeptPatternUnits = 4096;
@@ -251,11 +258,14 @@ HRESULT CompiledPattern::Search(std::u16string_view subject, bool global,
   // Whether the last match started where its search did: then the next one is tried right
   // where it ended first.
   bool adjacent = false;
-  const pcre2_code* adjacentCode = nullptr;  // asked for once, on first need
+  const pcre2_code* adjacentCode = nullptr;  // asked for once, when worth making
+  const std::size_t adjacentBefore = native_->adjacentFound.load(std::memory_order_relaxed);
+  std::size_t adjacentFound = 0;
   while (offset <= length && found < maxMatches) {
     int rc = PCRE2_ERROR_NOMATCH;
     if (adjacent) {
-      if (adjacentCode == nullptr) adjacentCode = native_->Adjacent();
+      if (adjacentCode == nullptr && adjacentBefore + adjacentFound >= kAdjacentWorthMaking)
+        adjacentCode = native_->Adjacent();
       // Anything but a find (no match there, a limit) leaves the answer to the search.
       if (adjacentCode != nullptr)
         rc = pcre2_jit_match(adjacentCode, text, length, offset, 0, data, native_->context.get());
@@ -285,8 +295,10 @@ HRESULT CompiledPattern::Search(std::u16string_view subject, bool global,
     }
     const std::size_t end = ovector[1];
     adjacent = native_->jit && ovector[0] == offset;
+    adjacentFound += adjacent ? 1 : 0;
     offset = end > ovector[0] ? end : end + 1;
   }
+  native_->adjacentFound.fetch_add(adjacentFound, std::memory_order_relaxed);
   return S_OK;
 }
 
