@@ -260,11 +260,11 @@ HRESULT CompiledPattern::Search(std::u16string_view subject, bool global,
   bool adjacent = false;
   const pcre2_code* adjacentCode = nullptr;  // asked for once, when worth making
   const std::size_t adjacentBefore = native_->adjacentFound.load(std::memory_order_relaxed);
-  std::size_t adjacentFound = 0;
+  std::size_t adjacentHere = 0;  // found by this search
   while (offset <= length && found < maxMatches) {
     int rc = PCRE2_ERROR_NOMATCH;
     if (adjacent) {
-      if (adjacentCode == nullptr && adjacentBefore + adjacentFound >= kAdjacentWorthMaking)
+      if (adjacentCode == nullptr && adjacentBefore + adjacentHere >= kAdjacentWorthMaking)
         adjacentCode = native_->Adjacent();
       // Anything but a find (no match there, a limit) leaves the answer to the search.
       if (adjacentCode != nullptr)
@@ -295,10 +295,10 @@ HRESULT CompiledPattern::Search(std::u16string_view subject, bool global,
     }
     const std::size_t end = ovector[1];
     adjacent = native_->jit && ovector[0] == offset;
-    adjacentFound += adjacent ? 1 : 0;
+    adjacentHere += adjacent ? 1 : 0;
     offset = end > ovector[0] ? end : end + 1;
   }
-  native_->adjacentFound.fetch_add(adjacentFound, std::memory_order_relaxed);
+  native_->adjacentFound.fetch_add(adjacentHere, std::memory_order_relaxed);
   return S_OK;
 }
 
