@@ -185,7 +185,11 @@ LentText RegexMatcher::LentGroup(std::int32_t index, std::int32_t group) {
     return text;
   }
   if (index != keptIndex_) {
-    groupReader_->ReadGroups(match, 1, keptTexts_);
+    // Once a read has shown how many groups the matches have, the slots past them stay as
+    // that read left them, empty, and are not written again.
+    const std::size_t read =
+        groupReader_->ReadGroups(match, 1, std::span(keptTexts_).first(keptSlots_));
+    if (read != 0) keptSlots_ = read;
     keptIndex_ = index;
   }
   return keptTexts_[slot];
@@ -244,6 +248,7 @@ void RegexMatcher::KeepMatch(std::int32_t index) {
 void RegexMatcher::ForgetKeptMatch() {
   keptIndex_ = 0;
   keptTexts_.fill(LentText{});
+  keptSlots_ = keptTexts_.size();
   Clear(keptGroups_);
   Clear(keptMatch_);
 }

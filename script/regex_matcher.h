@@ -97,6 +97,7 @@ class RegexMatcher {
   // The kept groups' texts as the groups (or the collection's group reader) lend them, read
   // in one step: most patterns have a few groups, and a caller reads several of them per match.
   std::array<platform::LentText, 8> keptTexts_{};
+  std::size_t keptSlots_ = keptTexts_.size();  // how many of them the group reader writes
   std::string viewText_;  // what SubMatchTextView answers last
   std::array<char, 32> shortViewText_{};  // the same when it is short ASCII, without a string
 };
