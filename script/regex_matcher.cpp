@@ -80,6 +80,7 @@ bool RegexMatcher::Match(std::string_view pattern, std::string_view subject,
                          std::optional<bool> caseSensitive, std::optional<bool> multiline,
                          std::optional<bool> global, std::optional<bool> quoteMarker) {
   const bool ignoreCase = !caseSensitive.value_or(false);
+  const bool ascii = IsAscii(subject);  // one pass over a subject that may be long
   ForgetKeptMatch();
   groupReader_.Reset();
   readerSubject_ = {};
@@ -99,13 +100,13 @@ bool RegexMatcher::Match(std::string_view pattern, std::string_view subject,
       SetProperty(regexp_, "Pattern", pattern);
     }
     VARIANT* value = subject_.Receive();
-    value->bstrVal = AnsiToBstr(subject);
+    value->bstrVal = AnsiToBstr(subject, ascii);
     if (value->bstrVal != nullptr) value->vt = VT_BSTR;
   } catch (...) {  // out of memory: the subject stays without text, Execute then finds none
     subject_.Clear();
   }
   try {
-    if (subject_.Get().vt == VT_BSTR && IsAscii(subject)) subjectAnsi_.emplace(subject);
+    if (subject_.Get().vt == VT_BSTR && ascii) subjectAnsi_.emplace(subject);
   } catch (...) {  // out of memory: made again on need, or each group converted on its own
   }
 
