@@ -166,8 +166,9 @@ TEST_F(ImageEncodingTest, ListEncodersDescribesEachFormatOnce) {
   EXPECT_EQ(FindEncoder(kPngFormat), png->encoderId);
   // FindEncoder reads the records on its own: it finds what the list shows, for every format.
   for (const CodecInfo& codec : encoders) {
-    const auto first = std::find_if(encoders.begin(), encoders.end(),
-                                    [&](const CodecInfo& c) { return c.formatId == codec.formatId; });
+    const auto first = std::find_if(encoders.begin(), encoders.end(), [&](const CodecInfo& c) {
+      return c.formatId == codec.formatId;
+    });
     EXPECT_EQ(FindEncoder(codec.formatId), first->encoderId) << codec.formatId;
     EXPECT_EQ(LastGdipStatus, 0);
   }

@@ -204,12 +204,12 @@ TEST_F(RegExpTest, AMatchRightAfterAnotherIsTheOneASearchFinds) {
   };
   const AdjacentCase cases[] = {
       {__LINE__, u"\\d", {}, u"1", u"12x3", "1@0 2@1 3@3"},
-      {__LINE__, u"a|ab", {}, u"a", u"abab", "a@0 a@2"},  // the first alternative, as a search takes
+      {__LINE__, u"a|ab", {}, u"a", u"abab", "a@0 a@2"},  // the first alternative, as searches do
       {__LINE__, u"ab|a", {}, u"a", u"aab", "a@0 ab@1"},
       {__LINE__, u"a*", {}, u"b", u"aab", "aa@0 @2 @3"},
       {__LINE__, u"a*?b", {}, u"b", u"abb", "ab@0 b@2"},
       {__LINE__, u"(a)\\1|b", {}, u"b", u"aab", "aa@0[a] b@2[-]"},
-      {__LINE__, u"(?<=a)b|a", {}, u"a", u"abab", "a@0 b@1 a@2 b@3"},  // looks back before the start
+      {__LINE__, u"(?<=a)b|a", {}, u"a", u"abab", "a@0 b@1 a@2 b@3"},  // looks before the start
       {__LINE__, u"a(?=a)", {}, u"a", u"aaab", "a@0 a@1"},
       {__LINE__, u"^a|b", {.multiline = true}, u"ab\n", u"ab\nab", "a@0 b@1 a@3 b@4"},
       {__LINE__, u"A", {.ignoreCase = true}, u"a", u"aAxa", "a@0 A@1 a@3"},
