@@ -23,15 +23,13 @@ struct CellArea {
   bool dark = false;
 };
 
-// Calls paint(const CellArea&) for every cell in order. `cellList` is cut down to the cells
-// and must outlive the matcher's reading of it.
+// Calls paint(const CellArea&) for every cell in order.
 template <typename PaintCell>
-void ReadCellList(script::RegexMatcher& matcher, std::string& cellList, PaintCell&& paint) {
+void ReadCellList(script::RegexMatcher& matcher, std::string_view cellList, PaintCell&& paint) {
   const std::int32_t moduleWidth = TextToInteger(TextBetween(cellList, "width", "height"));
   const std::int32_t moduleHeight = TextToInteger(TextBetween(cellList, "height", "+"));
-  cellList = TextAfterLast(cellList, "+");
-
-  matcher.Match(kCellPattern, cellList);
+  // The matcher reads a copy of its own: a part of the list needs none.
+  matcher.Match(kCellPattern, ViewAfterLast(cellList, "+"));
   const std::int32_t count = matcher.MatchCount();
   for (std::int32_t i = 1; i <= count; ++i) {
     const bool dark = matcher.SubMatchTextView(i, 5) == "true";

@@ -149,15 +149,7 @@ std::int32_t LeadingInteger(std::string_view text, std::size_t& end) {
 
 // Read for every cell of a picture, so the text is read where it stands: only when the byte
 // that ends the number is beyond ASCII can a full-width form go on with it.
-std::int32_t TextToInteger(std::string_view text) {
-  // Most texts start with a few digits (a cell's coordinates): no space, sign or wrap to see.
-  std::uint32_t digitsValue = 0;
-  std::size_t digits = 0;
-  for (; digits < text.size() && digits < 9 && IsDigit(text[digits]); ++digits)
-    digitsValue = digitsValue * 10 + static_cast<std::uint32_t>(text[digits] - '0');
-  if (digits > 0 && digits < 9 &&
-      (digits == text.size() || static_cast<unsigned char>(text[digits]) < 0x80))
-    return static_cast<std::int32_t>(digitsValue);
+std::int32_t TextToIntegerInGeneral(std::string_view text) {
   std::size_t end = 0;
   const std::int32_t value = LeadingInteger(text, end);
   if (end == text.size() || static_cast<unsigned char>(text[end]) < 0x80) return value;

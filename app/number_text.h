@@ -16,9 +16,23 @@ std::string FullWidthAsAscii(std::string_view text);
 // "1e2" -> 100, " 64" -> 64, "２５６" -> 256, "abc" -> 0.
 double TextToNumber(std::string_view text);
 
+// What TextToInteger answers, for any text; TextToInteger itself reads the usual short run of
+// digits inline and leaves only the rest to this.
+std::int32_t TextToIntegerInGeneral(std::string_view text);
+
 // A decimal integer: sign and digits only. "12.19" -> 12. Digits beyond the 64-bit range wrap;
 // the low 32 bits are kept.
-std::int32_t TextToInteger(std::string_view text);
+inline std::int32_t TextToInteger(std::string_view text) {
+  // Most texts start with a few digits (a cell's coordinates): no space, sign or wrap to see.
+  std::uint32_t value = 0;
+  std::size_t digits = 0;
+  for (; digits < text.size() && digits < 9 && text[digits] >= '0' && text[digits] <= '9'; ++digits)
+    value = value * 10 + static_cast<std::uint32_t>(text[digits] - '0');
+  if (digits > 0 && digits < 9 &&
+      (digits == text.size() || static_cast<unsigned char>(text[digits]) < 0x80))
+    return static_cast<std::int32_t>(value);
+  return TextToIntegerInGeneral(text);
+}
 
 // Truncation toward zero to a 64-bit integer whose low 32 bits are kept: 12.9 -> 12,
 // -3.7 -> -3. A value outside the 64-bit range (or NaN) gives the processor's "indefinite"

@@ -89,9 +89,13 @@ std::string TextBetween(std::string_view text, std::string_view left, std::strin
 }
 
 std::string TextAfterLast(std::string_view text, std::string_view marker) {
+  return std::string(ViewAfterLast(text, marker));
+}
+
+std::string_view ViewAfterLast(std::string_view text, std::string_view marker) {
   const auto at = FindLast(text, marker);
   if (!at) return {};
-  return std::string(text.substr(*at + marker.size()));
+  return text.substr(*at + marker.size());
 }
 
 }  // namespace vantrel::app

@@ -13,5 +13,7 @@ std::string TextBetween(std::string_view text, std::string_view left, std::strin
 
 // Everything after the last `marker`; empty when it is missing or ends the text.
 std::string TextAfterLast(std::string_view text, std::string_view marker);
+// The same as a part of `text`, without a copy.
+std::string_view ViewAfterLast(std::string_view text, std::string_view marker);
 
 }  // namespace vantrel::app

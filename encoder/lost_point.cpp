@@ -2,6 +2,9 @@
 // neighbour counts come from a bit-sliced adder, blocks and finder-like runs from shifted
 // rows. The tests hold it against the cell-by-cell reading of the rules.
 #include <cpuid.h>
+#if __has_include(<sys/platform/x86.h>)
+#include <sys/platform/x86.h>
+#endif
 
 #include <algorithm>
 #include <array>
@@ -186,25 +189,29 @@ template <int W>
   return lostPointOf<W>(m);
 }
 
-// Whether the processor counts bits in one instruction, asked with one CPUID on first need:
-// each CPUID traps to the hypervisor on a virtual machine (about 13 us here), and
+// Whether the processor counts bits in one instruction. The C library has asked the processor
+// as it loaded and answers from what it keeps; without that, one CPUID on first need: each
+// CPUID traps to the hypervisor on a virtual machine (about 13 us here), and
 // __builtin_cpu_supports would have every process ask a dozen times as it loads.
 bool popcntRuns() {
+#ifdef CPU_FEATURE_ACTIVE
+  return CPU_FEATURE_ACTIVE(POPCNT);
+#else
   static const bool runs = [] {
     unsigned a = 0, b = 0, c = 0, d = 0;
     return __get_cpuid(1, &a, &b, &c, &d) != 0 && (c & bit_POPCNT) != 0;
   }();
   return runs;
+#endif
 }
 
 template <int W>
 double lostPointFor(const PackedMatrix& m) {
-  // Symbols of up to 64 modules score in microseconds either way: less than asking costs.
-  if constexpr (W == 1) {
-    return lostPointPortable<W>(m);
-  } else {
-    return popcntRuns() ? lostPointPopcnt<W>(m) : lostPointPortable<W>(m);
-  }
+#ifndef CPU_FEATURE_ACTIVE
+  // Symbols of up to 64 modules score in microseconds either way: less than a CPUID costs.
+  if constexpr (W == 1) return lostPointPortable<W>(m);
+#endif
+  return popcntRuns() ? lostPointPopcnt<W>(m) : lostPointPortable<W>(m);
 }
 
 }  // namespace

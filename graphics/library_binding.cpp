@@ -16,7 +16,6 @@ void WriteToStandardError(const BindingFailure& failure) {
 struct Binding {
   std::string libraryName{kGraphicsLibraryName};
   platform::HMODULE module = nullptr;
-  FlatFunctions functions;
   FatalErrorHandler handler = &WriteToStandardError;
 };
 
@@ -58,7 +57,7 @@ void SetFatalErrorHandler(FatalErrorHandler handler) {
 
 void UseGraphicsLibrary(std::string_view name) {
   Binding& state = State();
-  state.functions = FlatFunctions{};
+  Flat() = FlatFunctions{};
   if (state.module != nullptr) platform::FreeLibrary(state.module);
   state.module = nullptr;
   state.libraryName = std::string(name);
@@ -73,6 +72,11 @@ platform::FARPROC BindGraphicsFunction(const char* name) {
   return address;
 }
 
-FlatFunctions& Flat() { return State().functions; }
+FlatFunctions& Flat() {
+  // Apart from the rest of the binding and constant-initialised: every wrapper call reads it,
+  // and so it needs no guard.
+  static constinit FlatFunctions functions;
+  return functions;
+}
 
 }  // namespace vantrel::graphics

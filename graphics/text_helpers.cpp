@@ -1,5 +1,6 @@
 #include "graphics/text_helpers.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/guid/guid_text.h"
@@ -24,6 +25,11 @@ std::vector<std::uint8_t> TextToWide(std::string_view text) {
 
 std::string WideToText(const char16_t* text) {
   if (text == nullptr) return {};
+  // ASCII, as every identifier's text is, is the same in the OEM code page (UTF-8): narrowed
+  // unit by unit without the two conversion calls.
+  const std::u16string_view units(text);
+  if (std::all_of(units.begin(), units.end(), [](char16_t unit) { return unit < 0x80; }))
+    return std::string(units.begin(), units.end());
   const int bytes = platform::WideCharToMultiByte(platform::CP_OEMCP, 0, text, -1, nullptr, 0,
                                                   nullptr, nullptr);
   if (bytes <= 1) return {};

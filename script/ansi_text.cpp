@@ -68,8 +68,10 @@ void WideToAnsi(std::u16string_view text, std::string& out) {
   }
 }
 
-platform::BSTR AnsiToBstr(std::string_view text) {
-  if (!IsAscii(text)) {
+platform::BSTR AnsiToBstr(std::string_view text) { return AnsiToBstr(text, IsAscii(text)); }
+
+platform::BSTR AnsiToBstr(std::string_view text, bool ascii) {
+  if (!ascii) {
     const std::u16string wide = platform::Utf8ToUtf16(text);
     return platform::SysAllocStringLen(wide.data(), static_cast<platform::UINT>(wide.size()));
   }

@@ -15,5 +15,7 @@ std::string WideToAnsi(std::u16string_view text);
 void WideToAnsi(std::u16string_view text, std::string& out);
 // The UTF-16 form of text in a new BSTR (null when out of memory).
 platform::BSTR AnsiToBstr(std::string_view text);
+// The same for a text whose IsAscii answer the caller has already.
+platform::BSTR AnsiToBstr(std::string_view text, bool ascii);
 
 }  // namespace vantrel::script

@@ -80,6 +80,7 @@ bool RegexMatcher::Match(std::string_view pattern, std::string_view subject,
                          std::optional<bool> caseSensitive, std::optional<bool> multiline,
                          std::optional<bool> global, std::optional<bool> quoteMarker) {
   const bool ignoreCase = !caseSensitive.value_or(false);
+  const bool ascii = IsAscii(subject);  // one pass over a subject that may be long
   ForgetKeptMatch();
   groupReader_.Reset();
   readerSubject_ = {};
@@ -99,13 +100,13 @@ bool RegexMatcher::Match(std::string_view pattern, std::string_view subject,
       SetProperty(regexp_, "Pattern", pattern);
     }
     VARIANT* value = subject_.Receive();
-    value->bstrVal = AnsiToBstr(subject);
+    value->bstrVal = AnsiToBstr(subject, ascii);
     if (value->bstrVal != nullptr) value->vt = VT_BSTR;
   } catch (...) {  // out of memory: the subject stays without text, Execute then finds none
     subject_.Clear();
   }
   try {
-    if (subject_.Get().vt == VT_BSTR && IsAscii(subject)) subjectAnsi_.emplace(subject);
+    if (subject_.Get().vt == VT_BSTR && ascii) subjectAnsi_.emplace(subject);
   } catch (...) {  // out of memory: made again on need, or each group converted on its own
   }
 
@@ -185,13 +186,17 @@ LentText RegexMatcher::LentGroup(std::int32_t index, std::int32_t group) {
     return text;
   }
   if (index != keptIndex_) {
-    groupReader_->ReadGroups(match, 1, keptTexts_);
+    // Once a read has shown how many groups the matches have, the slots past them stay as
+    // that read left them, empty, and are not written again.
+    const std::size_t read =
+        groupReader_->ReadGroups(match, 1, std::span(keptTexts_).first(keptSlots_));
+    if (read != 0) keptSlots_ = read;
     keptIndex_ = index;
   }
   return keptTexts_[slot];
 }
 
-std::string_view RegexMatcher::SubMatchTextView(std::int32_t index, std::int32_t group) {
+std::string_view RegexMatcher::ReadSubMatchTextView(std::int32_t index, std::int32_t group) {
   if (!groupReader_) {
     ReadGroup(index, group, viewText_);
     return viewText_;
@@ -244,6 +249,7 @@ void RegexMatcher::KeepMatch(std::int32_t index) {
 void RegexMatcher::ForgetKeptMatch() {
   keptIndex_ = 0;
   keptTexts_.fill(LentText{});
+  keptSlots_ = keptTexts_.size();
   Clear(keptGroups_);
   Clear(keptMatch_);
 }

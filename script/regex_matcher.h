@@ -44,7 +44,17 @@ class RegexMatcher {
                                    std::int32_t* position = nullptr);
   // What SubMatchText answers, in a text the matcher keeps: valid until its next reading, and
   // no new string per read (a cell list's coordinates are longer than a string holds inline).
-  virtual std::string_view SubMatchTextView(std::int32_t index, std::int32_t group);
+  virtual std::string_view SubMatchTextView(std::int32_t index, std::int32_t group) {
+    // Another group of the match read last, in an ASCII subject: the most common read by far,
+    // answered here without a call. keptIndex_ is never below 1, and a group below 1 wraps
+    // past the slots.
+    const auto slot = static_cast<std::size_t>(group) - 1;
+    if (index == keptIndex_ && asciiSubject_ != nullptr && slot < keptTexts_.size()) {
+      const platform::LentText& text = keptTexts_[slot];
+      return text.given ? AsciiPart(text.text) : std::string_view();
+    }
+    return ReadSubMatchTextView(index, group);
+  }
   virtual std::int32_t SubMatchCount();
 
  private:
@@ -59,6 +69,8 @@ class RegexMatcher {
   // what the calls answer.
   platform::LentText LentGroup(std::int32_t index, std::int32_t group);
   void ForgetKeptMatch();
+  // SubMatchTextView for every other read.
+  std::string_view ReadSubMatchTextView(std::int32_t index, std::int32_t group);
   // The ANSI text of a part of the reader's subject, with asciiSubject_ set.
   std::string_view AsciiPart(std::u16string_view part) const {
     return std::string_view(asciiSubject_ + (part.data() - readerSubject_.data()), part.size());
@@ -85,6 +97,7 @@ class RegexMatcher {
   // The kept groups' texts as the groups (or the collection's group reader) lend them, read
   // in one step: most patterns have a few groups, and a caller reads several of them per match.
   std::array<platform::LentText, 8> keptTexts_{};
+  std::size_t keptSlots_ = keptTexts_.size();  // how many of them the group reader writes
   std::string viewText_;  // what SubMatchTextView answers last
   std::array<char, 32> shortViewText_{};  // the same when it is short ASCII, without a string
 };

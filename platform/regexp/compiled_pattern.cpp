@@ -4,6 +4,7 @@
 #include <pcre2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <iterator>
 #include <memory>
 #include <mutex>
@@ -47,6 +48,23 @@ struct CompiledPattern::Native {
   // canonical form.
   const CanonicalUnitTable* canonical = nullptr;
   bool jit = false;  // compiled for the JIT, so a search may skip the interpreter's entry
+  // The translation, kept for the adjacent code.
+  std::u16string translated;
+  // The same pattern anchored at the start offset, without PCRE2's start-of-match
+  // optimisations (the scans for a first and a required unit): where the next match starts
+  // right where the last one ended (a cell list), trying that one position with it costs an
+  // eighth less than a search. Only a find of it is used, and it is the match a search finds:
+  // the one at the search's first position. A translation holds no backtracking verb or
+  // callout, the only things those optimisations could change. Null when it did not compile
+  // for the JIT.
+  std::unique_ptr<pcre2_code, CodeDeleter> adjacent;
+  std::once_flag adjacentMade;
+  // Matches found where their search started, over all searches: the adjacent code is made
+  // once they number kAdjacentWorthMaking, enough to earn back its compilation (about as much
+  // as 1,300 tries save); a program that searches one short list never pays for it.
+  std::atomic<std::size_t> adjacentFound{0};
+
+  const pcre2_code* Adjacent();
 };
 
 namespace {
@@ -59,6 +77,20 @@ pcre2_jit_stack* ThreadJitStack(void*) {
   if (!stack) stack.reset(pcre2_jit_stack_create(kJitStackStart, kJitStackMax, nullptr));
   return stack.get();
 }
+
+// The options every pattern compiles with. The translation spells out every set, line end and
+// case, so only options that keep PCRE2 from adding meanings of its own are left: no UTF (a
+// lone surrogate is just another unit) and no Unicode properties (\b stays ASCII).
+constexpr std::uint32_t kOptions =
+    PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
+
+PCRE2_SPTR PatternSource(const std::u16string& translated) {
+  // A null pointer is not allowed even for an empty pattern.
+  static constexpr PCRE2_UCHAR kEmpty[] = {0};
+  return translated.empty() ? kEmpty : reinterpret_cast<PCRE2_SPTR>(translated.data());
+}
+
+constexpr std::size_t kAdjacentWorthMaking = 2048;
 
 // Patterns longer than this are compiled for their object alone.
 constexpr std::size_t kMaxKeptPatternUnits = 4096;
@@ -148,6 +180,20 @@ void Canonicalize(std::u16string_view subject, const CanonicalUnitTable& canonic
 
 }  // namespace
 
+const pcre2_code* CompiledPattern::Native::Adjacent() {
+  std::call_once(adjacentMade, [this] {
+    constexpr std::uint32_t kAdjacentOptions =
+        kOptions | PCRE2_ANCHORED | PCRE2_NO_START_OPTIMIZE;
+    int error = 0;
+    PCRE2_SIZE errorOffset = 0;
+    std::unique_ptr<pcre2_code, CodeDeleter> made(pcre2_compile(
+        PatternSource(translated), translated.size(), kAdjacentOptions, &error, &errorOffset,
+        nullptr));
+    if (made && pcre2_jit_compile(made.get(), PCRE2_JIT_COMPLETE) == 0) adjacent = std::move(made);
+  });
+  return adjacent.get();
+}
+
 CompiledPattern::CompiledPattern(std::unique_ptr<Native> native) : native_(std::move(native)) {
   pcre2_pattern_info(native_->code.get(), PCRE2_INFO_CAPTURECOUNT, &groupCount_);
 }
@@ -161,25 +207,15 @@ HRESULT CompiledPattern::Compile(std::u16string_view pattern, bool ignoreCase, b
     return S_OK;
   }
   bool canonicalSubject = false;
-  const std::optional<std::u16string> translated =
+  std::optional<std::u16string> translated =
       TranslatePattern(pattern, ignoreCase, multiline, &canonicalSubject);
   if (!translated) return REGEXP_E_SYNTAX;
 
-  // The translation spells out every set, line end and case, so only options that keep
-  // PCRE2 from adding meanings of its own are left: no UTF (a lone surrogate is just another
-  // unit) and no Unicode properties (\b stays ASCII).
-  constexpr std::uint32_t kOptions =
-      PCRE2_MATCH_UNSET_BACKREF | PCRE2_NEVER_UTF | PCRE2_NEVER_UCP | PCRE2_NEVER_BACKSLASH_C;
-
-  // A null pointer is not allowed even for an empty pattern.
-  static constexpr PCRE2_UCHAR kEmpty[] = {0};
-  const PCRE2_SPTR source =
-      translated->empty() ? kEmpty : reinterpret_cast<PCRE2_SPTR>(translated->data());
   int error = 0;
   PCRE2_SIZE errorOffset = 0;
   auto native = std::make_unique<Native>();
-  native->code.reset(
-      pcre2_compile(source, translated->size(), kOptions, &error, &errorOffset, nullptr));
+  native->code.reset(pcre2_compile(PatternSource(*translated), translated->size(), kOptions,
+                                   &error, &errorOffset, nullptr));
   if (!native->code) return error == PCRE2_ERROR_NOMEMORY ? E_OUTOFMEMORY : REGEXP_E_SYNTAX;
 
   native->context.reset(pcre2_match_context_create(nullptr));
@@ -190,6 +226,7 @@ HRESULT CompiledPattern::Compile(std::u16string_view pattern, bool ignoreCase, b
   if (pcre2_jit_compile(native->code.get(), PCRE2_JIT_COMPLETE) == 0) {
     native->jit = true;
     pcre2_jit_stack_assign(native->context.get(), ThreadJitStack, nullptr);
+    native->translated = std::move(*translated);
   }
   if (ignoreCase && canonicalSubject) native->canonical = &CanonicalUnits();
   compiled.reset(new CompiledPattern(std::move(native)));
@@ -218,13 +255,27 @@ HRESULT CompiledPattern::Search(std::u16string_view subject, bool global,
 
   std::size_t found = 0;
   std::size_t offset = 0;
+  // Whether the last match started where its search did: then the next one is tried right
+  // where it ended first.
+  bool adjacent = false;
+  const pcre2_code* adjacentCode = nullptr;  // asked for once, when worth making
+  const std::size_t adjacentBefore = native_->adjacentFound.load(std::memory_order_relaxed);
+  std::size_t adjacentHere = 0;  // found by this search
   while (offset <= length && found < maxMatches) {
-    const int rc =
-        native_->jit
-            ? pcre2_jit_match(native_->code.get(), text, length, offset, 0, data,
-                              native_->context.get())
-            : pcre2_match(native_->code.get(), text, length, offset, 0, data,
-                          native_->context.get());
+    int rc = PCRE2_ERROR_NOMATCH;
+    if (adjacent) {
+      if (adjacentCode == nullptr && adjacentBefore + adjacentHere >= kAdjacentWorthMaking)
+        adjacentCode = native_->Adjacent();
+      // Anything but a find (no match there, a limit) leaves the answer to the search.
+      if (adjacentCode != nullptr)
+        rc = pcre2_jit_match(adjacentCode, text, length, offset, 0, data, native_->context.get());
+    }
+    if (rc < 0) {
+      rc = native_->jit ? pcre2_jit_match(native_->code.get(), text, length, offset, 0, data,
+                                          native_->context.get())
+                        : pcre2_match(native_->code.get(), text, length, offset, 0, data,
+                                      native_->context.get());
+    }
     if (rc == PCRE2_ERROR_NOMATCH) break;
     if (rc == PCRE2_ERROR_NOMEMORY) return E_OUTOFMEMORY;
     if (rc < 0) return REGEXP_E_TOO_COMPLEX;
@@ -243,8 +294,11 @@ HRESULT CompiledPattern::Search(std::u16string_view subject, bool global,
       spans.reserve(spans.size() + expected * 2 * pairs);
     }
     const std::size_t end = ovector[1];
+    adjacent = native_->jit && ovector[0] == offset;
+    adjacentHere += adjacent ? 1 : 0;
     offset = end > ovector[0] ? end : end + 1;
   }
+  native_->adjacentFound.fetch_add(adjacentHere, std::memory_order_relaxed);
   return S_OK;
 }
 

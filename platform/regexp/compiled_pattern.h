@@ -12,7 +12,8 @@
 // per process and handed out again for the same pattern and options, which spares a program
 // that makes a new object for every run the translation and the JIT compilation each time.
 // Searches may run on any thread at once; what a search writes (its match data, the JIT's
-// stack) is its own or its thread's.
+// stack) is its own or its thread's, apart from a shared count of the matches found right
+// after others and, once, the code that tries for those (see Search).
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -35,7 +36,9 @@ class CompiledPattern {
 
   // Appends (GroupCount() + 1) start/end pairs per match to spans (MatchSet's layout): the
   // first match only, or every match when global, where an empty match moves the next
-  // search on by one unit. Stops after maxMatches.
+  // search on by one unit. Stops after maxMatches. Once a pattern has found thousands of
+  // matches that start where the one before ended, the next match is first tried at that one
+  // position, which costs less than a search.
   HRESULT Search(std::u16string_view subject, bool global, std::vector<std::int32_t>& spans,
                  std::size_t maxMatches = SIZE_MAX) const;
 

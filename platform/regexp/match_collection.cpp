@@ -62,9 +62,14 @@ std::size_t MatchCollection::GroupReader::ReadGroups(std::size_t match, std::siz
   const std::int32_t* span =
       read == 0 ? nullptr : matches.spans.data() + 2 * (match * matches.PairsPerMatch() + firstGroup);
   for (std::size_t k = 0; k < read; ++k, span += 2) {
-    texts[k] = span[0] == MatchSet::kUnset
-                   ? LentText{}
-                   : LentText{{subject + span[0], static_cast<std::size_t>(span[1] - span[0])}, true};
+    LentText& text = texts[k];
+    const std::int32_t start = span[0];
+    if (start == MatchSet::kUnset) {
+      text = LentText{};
+    } else {
+      text.text = {subject + start, static_cast<std::size_t>(span[1] - start)};
+      text.given = true;
+    }
   }
   std::fill(texts.begin() + read, texts.end(), LentText{});
   return read;

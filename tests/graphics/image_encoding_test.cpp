@@ -164,6 +164,14 @@ TEST_F(ImageEncodingTest, ListEncodersDescribesEachFormatOnce) {
   ASSERT_NE(png, encoders.end());
   EXPECT_EQ(png->mimeType, "image/png");
   EXPECT_EQ(FindEncoder(kPngFormat), png->encoderId);
+  // FindEncoder reads the records on its own: it finds what the list shows, for every format.
+  for (const CodecInfo& codec : encoders) {
+    const auto first = std::find_if(encoders.begin(), encoders.end(), [&](const CodecInfo& c) {
+      return c.formatId == codec.formatId;
+    });
+    EXPECT_EQ(FindEncoder(codec.formatId), first->encoderId) << codec.formatId;
+    EXPECT_EQ(LastGdipStatus, 0);
+  }
   EXPECT_EQ(FindEncoder("{b96b3caf-0728-11d3-9d7b-0000f81ef32e}"), "");
   EXPECT_EQ(FindEncoder(""), "");
 }

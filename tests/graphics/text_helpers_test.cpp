@@ -29,6 +29,8 @@ TEST(TextHelpers, TextToWideEndsWithOneZeroUnit) {
 
 TEST(TextHelpers, WideToTextReadsUpToTheTerminator) {
   EXPECT_EQ(WideToText(u"a\u4E2Db"), "a\xE4\xB8\xAD" "b");
+  EXPECT_EQ(WideToText(u"a\u00E9"), "a\xC3\xA9");
+  EXPECT_EQ(WideToText(u"{x}\x7F\0y"), "{x}\x7F");  // ASCII all through, up to the terminator
   EXPECT_EQ(WideToText(u""), "");
   EXPECT_EQ(WideToText(nullptr), "");
 }

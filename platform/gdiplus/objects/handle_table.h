@@ -56,11 +56,26 @@ class HandleTable {
   void Clear();
 
  private:
+  // Handles keep the slot index in the low half, plus an offset so that small integers never
+  // name an object, and the slot's generation in the high half.
+  static constexpr std::uint64_t kIndexOffset = 0x1000;
+  static std::uint64_t IndexOf(ULONG_PTR handle) { return (handle & 0xFFFFFFFFu) - kIndexOffset; }
+  static std::uint32_t GenerationOf(ULONG_PTR handle) {
+    return static_cast<std::uint32_t>(handle >> 32);
+  }
+
   struct Slot {
     std::uint32_t generation = 1;
     std::unique_ptr<Object> object;
   };
-  Object* Lookup(ULONG_PTR handle);
+  // Inline: every flat call looks up a few handles.
+  Object* Lookup(ULONG_PTR handle) {
+    const std::uint64_t index = IndexOf(handle);
+    if (index >= slots_.size()) return nullptr;
+    Slot& slot = slots_[index];
+    if (slot.generation != GenerationOf(handle) || !slot.object) return nullptr;
+    return slot.object.get();
+  }
   void Release(ULONG_PTR handle);
 
   std::vector<Slot> slots_;

@@ -22,9 +22,4 @@ void LibraryState::Close(ULONG_PTR token) {
   objects_.Clear();
 }
 
-LibraryState& TheLibrary() {
-  static LibraryState state;
-  return state;
-}
-
 }  // namespace vantrel::platform::gdiplus

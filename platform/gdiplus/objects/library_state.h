@@ -22,6 +22,10 @@ class LibraryState {
   HandleTable objects_;
 };
 
-LibraryState& TheLibrary();
+// Inline, as every flat call asks for it.
+inline LibraryState& TheLibrary() {
+  static LibraryState state;
+  return state;
+}
 
 }  // namespace vantrel::platform::gdiplus

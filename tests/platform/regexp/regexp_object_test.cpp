@@ -189,6 +189,44 @@ TEST_F(RegExpTest, APatternThatDoesNotCompileMakesExecuteFail) {
   }
 }
 
+// After a match that starts where its search did, the next is first tried right at its end
+// (once a pattern has shown thousands of such matches, so each case warms its pattern up
+// first); what is found must be what a search from there finds, whether or not a match
+// starts there.
+TEST_F(RegExpTest, AMatchRightAfterAnotherIsTheOneASearchFinds) {
+  struct AdjacentCase {
+    int line;
+    std::u16string pattern;
+    Options options;
+    std::u16string warmUnit;  // repeated, it gives a match after a match
+    std::u16string subject;
+    std::string expected;
+  };
+  const AdjacentCase cases[] = {
+      {__LINE__, u"\\d", {}, u"1", u"12x3", "1@0 2@1 3@3"},
+      {__LINE__, u"a|ab", {}, u"a", u"abab", "a@0 a@2"},  // the first alternative, as searches do
+      {__LINE__, u"ab|a", {}, u"a", u"aab", "a@0 ab@1"},
+      {__LINE__, u"a*", {}, u"b", u"aab", "aa@0 @2 @3"},
+      {__LINE__, u"a*?b", {}, u"b", u"abb", "ab@0 b@2"},
+      {__LINE__, u"(a)\\1|b", {}, u"b", u"aab", "aa@0[a] b@2[-]"},
+      {__LINE__, u"(?<=a)b|a", {}, u"a", u"abab", "a@0 b@1 a@2 b@3"},  // looks before the start
+      {__LINE__, u"a(?=a)", {}, u"a", u"aaab", "a@0 a@1"},
+      {__LINE__, u"^a|b", {.multiline = true}, u"ab\n", u"ab\nab", "a@0 b@1 a@3 b@4"},
+      {__LINE__, u"A", {.ignoreCase = true}, u"a", u"aAxa", "a@0 A@1 a@3"},
+      {__LINE__, u"(\\d+)(,?)", {}, u"1,", u"1,22,3 4", "1,@0[1,,] 22,@2[22,,] 3@5[3,] 4@7[4,]"},
+      // The try at the match's end gives up at the limit, and so does the search after it.
+      {__LINE__, u"x|(a+)+$", {}, u"x", u"x" + std::u16string(40, u'a') + u"b", "failed"},
+  };
+  for (const AdjacentCase& c : cases) {
+    Driver regexp = Make(c.pattern, c.options);
+    std::u16string warm;
+    for (int i = 0; i < 3000; ++i) warm += c.warmUnit;
+    ScopedVariant matches;
+    EXPECT_EQ(regexp.Call(u"Execute", Args(Text(warm)), matches), S_OK) << "line " << c.line;
+    EXPECT_EQ(Execute(regexp, c.subject), c.expected) << "case at line " << c.line;
+  }
+}
+
 TEST_F(RegExpTest, CatastrophicBacktrackingFailsWithinASecond) {
   Driver regexp = Make(u"(a+)+$");
   const std::u16string subject = std::u16string(40, u'a') + u"b";
