@@ -5,7 +5,7 @@ VANTREL_PACKAGES=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev libgl-dev
   libpcre2-dev libicu-dev
-  libpng-dev zlib1g-dev libjpeg-dev libtiff-dev libgif-dev libexiv2-dev
+  libpng-dev zlib1g-dev libisal-dev libjpeg-dev libtiff-dev libgif-dev libexiv2-dev
   libgtest-dev libgmock-dev libbenchmark-dev libzxing-dev
   fonts-wqy-microhei xvfb xauth
   openbox libxcb1-dev qt6-translations-l10n desktop-file-utils

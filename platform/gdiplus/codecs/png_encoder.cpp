@@ -1,11 +1,11 @@
 // PNG through libpng. Pictures of at most 256 colours (symbols have a few dozen: the
 // anti-aliased edges) are written indexed, as few bits a pixel as the colours allow, with no
-// row filter: deflate's matches find a repeated row whole 257 bytes back, and skipping the
-// filter's pass over every row costs less than "Up" saves. Measured on 256 x 256 symbols that
-// is a third fewer instructions than "Up" with run-length deflate; files of small symbols grow
-// by up to 0.8 KB, those of large ones shrink by a third. Other pictures are filtered "Up" (a
-// repeated row becomes zeros) and deflated at the fastest level, whose matches also catch the
-// runs of one colour along a row.
+// row filter: deflate's matches find a repeated row whole 257 bytes back. Their image data is
+// deflated by ISA-L (png_image_data.h), which on a 256 x 256 symbol costs about a quarter of
+// zlib's instructions at its fastest levels and makes a smaller file; libpng writes the
+// chunks. Other pictures are filtered "Up" (a repeated row becomes zeros) and deflated by
+// libpng's zlib at the fastest level, whose matches also catch the runs of one colour along a
+// row.
 #include <png.h>
 
 #include <array>
@@ -15,6 +15,7 @@
 
 #include "platform/gdiplus/codecs/image_encoders.h"
 #include "platform/gdiplus/codecs/pixel_rows.h"
+#include "platform/gdiplus/codecs/png_image_data.h"
 #include "platform/gdiplus/codecs/png_palette.h"
 
 namespace vantrel::platform::gdiplus {
@@ -23,10 +24,39 @@ namespace {
 struct PngJob {
   const PixelView* pixels;
   const PngPalette* palette;  // null: true colour
+  PngImageData* imageData;    // the palette's rows deflated; null with true colour
   ByteSink* out;
   Bytes row;
   bool outOfMemory = false;
 };
+
+constexpr png_byte kIdat[5] = "IDAT";
+constexpr png_byte kIend[5] = "IEND";
+// Deflated bytes are written once there are this many, as one IDAT chunk.
+constexpr std::size_t kIdatChunkBytes = std::size_t{64} << 10;
+
+// The palette's rows as IDAT chunks, then the end. Fails with libpng's error.
+void WriteIndexedRows(png_structp png, PngJob& job) {
+  PngImageData& data = *job.imageData;
+  const PixelView& pixels = *job.pixels;
+  const std::size_t rowBytes =
+      (static_cast<std::size_t>(pixels.width) * static_cast<std::size_t>(job.palette->BitDepth()) +
+       7) / 8;
+  const auto failed = [&] {
+    job.outOfMemory = data.OutOfMemory();
+    png_error(png, job.outOfMemory ? "out of memory" : "deflate failed");
+  };
+  for (int y = 0; y < pixels.height; ++y) {
+    if (!data.AddRow({job.palette->Row(y), rowBytes})) failed();
+    if (data.Ready().size() >= kIdatChunkBytes) {
+      png_write_chunk(png, kIdat, data.Ready().data(), data.Ready().size());
+      data.Taken();
+    }
+  }
+  if (!data.Finish()) failed();
+  if (!data.Ready().empty()) png_write_chunk(png, kIdat, data.Ready().data(), data.Ready().size());
+  png_write_chunk(png, kIend, nullptr, 0);
+}
 
 class VectorSink final : public ByteSink {
  public:
@@ -93,26 +123,19 @@ bool WritePng(PngJob& job) {
                    nullptr);
     }
   }
-  if (palette != nullptr) {
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
-    png_set_compression_level(png, 2);
-    // Half the default hash: the one time the window slides (a 256 x 256 picture is just
-    // over two windows) it has less to move, and the pictures come out no larger.
-    png_set_compression_mem_level(png, 6);
-    // The palette was built from these very indices; libpng need not look at each again.
-    png_set_check_for_invalid_index(png, 0);
-  } else {
+  if (palette == nullptr) {
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
     png_set_compression_level(png, 1);
   }
   png_write_info(png, info);
+  if (palette != nullptr) {
+    WriteIndexedRows(png, job);
+    png_destroy_write_struct(&png, &info);
+    return true;
+  }
   // libpng leaves the rows it is given as they were.
   png_bytep row = job.row.data();
   for (int y = 0; y < pixels.height; ++y) {
-    if (palette != nullptr) {
-      png_write_row(png, palette->Row(y));
-      continue;
-    }
     if (y == 0 || !SameAsRowAbove(pixels, y)) {
       if (alpha) {
         ReadRgbaRow(pixels, y, row);
@@ -131,7 +154,9 @@ bool WritePng(PngJob& job) {
 
 GpStatus EncodePng(const PixelView& pixels, ByteSink& out) {
   const std::optional<PngPalette> palette = PngPalette::Of(pixels);
-  PngJob job{&pixels, palette ? &*palette : nullptr, &out,
+  std::optional<PngImageData> imageData;
+  if (palette) imageData.emplace();
+  PngJob job{&pixels, palette ? &*palette : nullptr, imageData ? &*imageData : nullptr, &out,
              Bytes(palette ? 0 : static_cast<std::size_t>(pixels.width) * 4)};
   if (WritePng(job)) return Ok;
   return job.outOfMemory ? OutOfMemory : GenericError;

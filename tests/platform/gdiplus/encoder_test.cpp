@@ -18,6 +18,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <random>
 #include <vector>
 
 #include "tests/platform/gdiplus/session_fixture.h"
@@ -281,6 +282,37 @@ TEST_F(EncoderTest, PngKeepsRepeatedAndNearlyRepeatedRows) {
           << colours << " colours, format " << std::hex << format;
     }
   }
+}
+
+// An indexed picture whose rows are deflated in several pieces and whose image data fills
+// several IDAT chunks: a colour per pixel picked at random from 200, so that little of it
+// compresses.
+TEST_F(EncoderTest, IndexedPngOfManyChunksDecodesToExactlyTheBitmapsPixels) {
+  constexpr int kWidth = 600, kHeight = 400;
+  GpBitmap* bitmap = MakeBitmap(kWidth, kHeight, PixelFormat32bppARGB);
+  std::mt19937 random(7);
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const std::uint32_t k = random() % 200;
+      ASSERT_EQ(GdipBitmapSetPixel(bitmap, x, y, 0xFF000000u | k << 16 | (k * 7 & 0xFF)), Ok);
+    }
+  }
+  const Bytes png = Save(bitmap, EncoderClsidPNG);
+  ASSERT_GE(png.size(), 26u);
+  EXPECT_EQ(png[25], 3);  // indexed
+  EXPECT_EQ(png[24], 8);
+  int chunks = 0;
+  for (std::size_t at = 8; at + 8 <= png.size();) {
+    const std::size_t length = std::size_t{png[at]} << 24 | std::size_t{png[at + 1]} << 16 |
+                               std::size_t{png[at + 2]} << 8 | png[at + 3];
+    if (std::memcmp(png.data() + at + 4, "IDAT", 4) == 0) ++chunks;
+    at += 12 + length;
+  }
+  EXPECT_GE(chunks, 2);
+  UINT width = 0, height = 0;
+  EXPECT_EQ(DecodePng(png, width, height), PixelsOf(bitmap));
+  EXPECT_EQ(width, static_cast<UINT>(kWidth));
+  EXPECT_EQ(height, static_cast<UINT>(kHeight));
 }
 
 TEST_F(EncoderTest, EveryEncoderWritesAFileItsDecoderReads) {

@@ -31,21 +31,27 @@ class FailingSink final : public ByteSink {
   Failure failure_;
 };
 
-// A picture of many colours, so that the file is large enough to fail at several points.
-std::vector<std::uint8_t> Pixels(int width, int height) {
+// A picture of many colours, or of at most 256 (written indexed), so that the file is large
+// enough to fail at several points: the indexed one in several IDAT chunks.
+std::vector<std::uint8_t> Pixels(int width, int height, bool indexed) {
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
   for (std::size_t i = 0; i < pixels.size(); ++i) {
-    pixels[i] = static_cast<std::uint8_t>(i * 31 + i / 7);
+    const auto mixed = static_cast<std::uint8_t>((i * 2654435761u) >> 13);
+    pixels[i] = indexed ? static_cast<std::uint8_t>(i % 4 == 3 ? 0xFF : mixed % 16) : mixed;
   }
   return pixels;
 }
 
-TEST(PngSink, ARefusedWriteAnswersAStatusAndLeavesNoExceptionBehind) {
-  constexpr int kSide = 64;
-  std::vector<std::uint8_t> memory = Pixels(kSide, kSide);
-  const PixelView view{memory.data(), kSide, kSide, kSide * 4, StoredFormat::Argb32};
+class PngSink : public ::testing::TestWithParam<bool> {};
+
+TEST_P(PngSink, ARefusedWriteAnswersAStatusAndLeavesNoExceptionBehind) {
+  const bool indexed = GetParam();
+  const int side = indexed ? 400 : 64;
+  std::vector<std::uint8_t> memory = Pixels(side, side, indexed);
+  const PixelView view{memory.data(), side, side, side * 4, StoredFormat::Argb32};
   Bytes whole;
   ASSERT_EQ(EncodePng(view, whole), Ok);
+  ASSERT_EQ(whole[25] == 3, indexed);
   const struct {
     int line;
     std::size_t limit;
@@ -56,6 +62,7 @@ TEST(PngSink, ARefusedWriteAnswersAStatusAndLeavesNoExceptionBehind) {
       {__LINE__, 0, FailingSink::Failure::WriteError, GenericError},
       {__LINE__, 100, FailingSink::Failure::OutOfMemory, OutOfMemory},
       {__LINE__, whole.size() / 2, FailingSink::Failure::WriteError, GenericError},
+      {__LINE__, whole.size() / 2, FailingSink::Failure::OutOfMemory, OutOfMemory},
       {__LINE__, whole.size() - 1, FailingSink::Failure::WriteError, GenericError},
   };
   for (const auto& row : cases) {
@@ -72,6 +79,8 @@ TEST(PngSink, ARefusedWriteAnswersAStatusAndLeavesNoExceptionBehind) {
   FailingSink roomy(whole.size(), FailingSink::Failure::WriteError);
   EXPECT_EQ(EncodePng(view, roomy), Ok);
 }
+
+INSTANTIATE_TEST_SUITE_P(TrueColourAndIndexed, PngSink, ::testing::Bool());
 
 }  // namespace
 }  // namespace vantrel::platform::gdiplus
