@@ -62,6 +62,8 @@ inline constexpr std::size_t kColumnsPerEntryForSegments = 4;
 inline constexpr std::size_t kAtOnceScansPerColumn = 8;
 // Remembered courses cost one value a fill each; past these the pixels step on their own.
 inline constexpr std::size_t kMaxCourses = 256;
+// Courses a combo keeps from last stretches stepped to the end at once.
+inline constexpr std::size_t kMaxShortCourses = 4;
 inline constexpr std::size_t kMaxCourseValues = std::size_t{1} << 21;
 
 // ---- the class resolver ----

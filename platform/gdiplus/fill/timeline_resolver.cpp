@@ -400,22 +400,23 @@ bool Resolver::ResolveRowAtOnce(int r, std::span<const std::uint32_t> list, std:
       continue;
     }
     for (std::size_t k = from; k < segment; ++k) {
+      if (events > 2) {
+        if (!ResolveSegmentByEvents(y, list, k, run, codes, out, scans)) return false;
+        continue;
+      }
       const SegmentEnd& here = segmentEnds_[k];
       for (std::size_t c = firstColumns_[k]; c < firstColumns_[k + 1]; ++c) {
         const int x = left + static_cast<int>(c);
         const std::uint32_t raw = pixels_.Read(x, y);
-        // A column of one or two events repeats its left neighbour where both start from the
-        // same colour and meet the same first event (the rest of the run is alike).
-        if (events <= 2 && c > i && raw == pixels_.Read(x - 1, y) &&
+        // A column repeats its left neighbour where both start from the same colour and meet
+        // the same first event (the rest of the run is alike).
+        if (c > i && raw == pixels_.Read(x - 1, y) &&
             (c > firstColumns_[k] || here.SameFirst(segmentEnds_[k - 1]))) {
           out[c] = out[c - 1];
         } else if (events == 1) {
           out[c] = Finish(raw, codes, run.last);
-        } else if (EndsTranslucent(run, codes, raw, out[c])) {
-        } else if (events == 2) {
+        } else if (!EndsTranslucent(run, codes, raw, out[c])) {
           out[c] = ResolveTwoEvents(here, raw, codes);
-        } else if (!ResolveColumnByEvents(y, list, c, out[c], scans)) {
-          return false;
         }
       }
     }
@@ -479,23 +480,42 @@ bool Resolver::EndsTranslucent(const SegmentEnd& segment, std::uint32_t codes,
   return true;
 }
 
-// Column c of row y through its events in order, gathered from the row's entries. Answers false
-// once the gathering has looked at more entries than `scans` allows: a row of many such columns
-// is listed segment by segment instead.
-bool Resolver::ResolveColumnByEvents(int y, std::span<const std::uint32_t> list, std::size_t c,
-                                     std::uint32_t& colour, std::size_t& scans) {
-  if (scans < list.size()) return false;
-  scans -= list.size();
-  const int x = box_.left + static_cast<int>(c);
-  columnHistory_.clear();
-  for (const std::uint32_t id : list) {
-    const Plan::Entry& entry = plan_.Entries()[id];
-    const AxisSpan& columns = entry.span.columns;
-    if (x < columns.first || x > columns.last) continue;
-    const SampleMask mask = MaskAt(columns.BitsAt(x), entry.span.rows.BitsAt(y));
-    if (mask != 0) columnHistory_.push_back({entry.time, mask, entry.slot});
+// The columns of segment k of row y, of more than two events each, which `run` and `codes`
+// describe: through their events in order, gathered once from the row's entries (a segment's
+// columns all meet the same), unless a translucent ending decides. A column repeats its left
+// neighbour where their colours are the same. Answers false once the gathering has looked at
+// more entries than `scans` allows: a row of many such segments is listed by events instead.
+bool Resolver::ResolveSegmentByEvents(int y, std::span<const std::uint32_t> list,
+                                      std::size_t k, const SegmentEnd& run, std::uint32_t codes,
+                                      std::uint32_t* out, std::size_t& scans) {
+  const std::size_t first = firstColumns_[k], end = firstColumns_[k + 1];
+  bool gathered = false;
+  std::uint32_t previousRaw = 0;
+  for (std::size_t c = first; c < end; ++c) {
+    const int x = box_.left + static_cast<int>(c);
+    const std::uint32_t raw = pixels_.Read(x, y);
+    if (c > first && raw == previousRaw) {
+      out[c] = out[c - 1];
+      continue;
+    }
+    previousRaw = raw;
+    if (EndsTranslucent(run, codes, raw, out[c])) continue;
+    if (!gathered) {
+      if (scans < list.size()) return false;
+      scans -= list.size();
+      const int at = box_.left + static_cast<int>(first);
+      segmentHistory_.clear();
+      for (const std::uint32_t id : list) {
+        const Plan::Entry& entry = plan_.Entries()[id];
+        const AxisSpan& columns = entry.span.columns;
+        if (at < columns.first || at > columns.last) continue;
+        const SampleMask mask = MaskAt(columns.BitsAt(at), entry.span.rows.BitsAt(y));
+        if (mask != 0) segmentHistory_.push_back({entry.time, mask, entry.slot});
+      }
+      gathered = true;
+    }
+    out[c] = ResolveHistory(segmentHistory_, raw);
   }
-  colour = ResolveHistory(columnHistory_, pixels_.Read(x, y));
   return true;
 }
 
@@ -719,9 +739,17 @@ std::uint32_t Resolver::FollowCourses(Combo& combo, std::uint32_t raw, std::uint
   const std::uint32_t makeAt = from + patience;
   const bool mayMake = to - from > 2 * patience && courses_.size() < kMaxCourses &&
                        courseValues_ + (end_ - makeAt) < kMaxCourseValues;
+  // A last stretch too short to wait for a course is stepped to the end at once: its colours
+  // are kept as a course for the combo's later pixels (late in the batch, many pixels each
+  // take a few dozen fills), while the combo has few.
+  const bool keep = !mayMake && to == end_ && combo.courses.size() < kMaxShortCourses &&
+                    courses_.size() < kMaxCourses &&
+                    courseValues_ + (to - from) < kMaxCourseValues;
   const std::uint32_t stop = mayMake ? makeAt : to;
   const CourseView* courses = combo.courses.data();
   const CourseView* coursesEnd = courses + combo.courses.size();
+  std::vector<std::uint32_t> kept;
+  if (keep) kept.reserve(to - from + 1);
   std::uint32_t time = from;
   for (;; ++time) {
     for (const CourseView* course = courses; course != coursesEnd; ++course) {
@@ -730,10 +758,12 @@ std::uint32_t Resolver::FollowCourses(Combo& combo, std::uint32_t raw, std::uint
         return course->values[to - course->start];
       }
     }
+    if (keep) kept.push_back(raw);
     if (time == stop) break;
     raw = Apply(combo, time, raw);
   }
   Spend(time - from);
+  if (keep) KeepCourse(combo, from, std::move(kept));
   if (time == to) return raw;
   return AddCourse(combo, time, raw).values[to - time];
 }
@@ -935,6 +965,15 @@ Resolver::Combo& Resolver::FindCombo(std::uint32_t codes) {
   // The map's elements stay put as it grows.
   recentCombos_[RecentIndex(codes)] = {codes, &found->second};
   return found->second;
+}
+
+// A course of values already stepped.
+void Resolver::KeepCourse(Combo& combo, std::uint32_t start, std::vector<std::uint32_t> values) {
+  Course& made = courses_.emplace_back();
+  made.start = start;
+  made.values = std::move(values);
+  courseValues_ += made.values.size();
+  combo.courses.push_back({start, made.values.data()});
 }
 
 const Resolver::Course& Resolver::AddCourse(Combo& combo, std::uint32_t start,

@@ -214,8 +214,9 @@ class Resolver {
                                 std::uint32_t codes);
   bool EndsTranslucent(const SegmentEnd& segment, std::uint32_t codes, std::uint32_t raw,
                        std::uint32_t& colour);
-  bool ResolveColumnByEvents(int y, std::span<const std::uint32_t> list, std::size_t c,
-                             std::uint32_t& colour, std::size_t& scans);
+  bool ResolveSegmentByEvents(int y, std::span<const std::uint32_t> list, std::size_t k,
+                              const SegmentEnd& run, std::uint32_t codes, std::uint32_t* out,
+                              std::size_t& scans);
   // `list` is the row's entries.
   void ResolveRowBySegments(int r, std::span<const std::uint32_t> list, std::uint32_t* out);
   std::size_t RunEnd(int y, std::size_t from, std::size_t end, std::uint32_t raw) const;
@@ -250,6 +251,7 @@ class Resolver {
   Combo& FindCombo(std::uint32_t codes);
   std::uint32_t Apply(const Combo& combo, std::uint32_t time, std::uint32_t raw);
   const Course& AddCourse(Combo& combo, std::uint32_t start, std::uint32_t raw);
+  void KeepCourse(Combo& combo, std::uint32_t start, std::vector<std::uint32_t> values);
   void Spend(std::size_t steps);
 
   const PixelView& pixels_;
@@ -276,7 +278,7 @@ class Resolver {
   std::vector<Event> events_;
   std::vector<SampleMask> segmentMasks_;  // by segment (or column), then slot
   std::vector<SegmentEnd> segmentEnds_;  // one row's (ResolveRowAtOnce)
-  std::vector<Event> columnHistory_;  // one column's events (ResolveColumnByEvents)
+  std::vector<Event> segmentHistory_;  // one segment's events (ResolveSegmentByEvents)
   std::size_t slotCount_ = 0;
   std::array<CoverageCode, kSlots> codeMasks_{};
   std::array<bool, kSlots> winding_{};
