@@ -58,11 +58,14 @@ bool PngImageData::Deflate(bool last) {
   z.end_of_stream = last ? 1 : 0;
   try {
     for (;;) {
+      const std::uint32_t unread = z.avail_in;
       z.next_out = output_.get();
       z.avail_out = kOutputPiece;
       if (isal_deflate(&z) != COMP_OK) return false;
-      ready_.insert(ready_.end(), output_.get(), output_.get() + (kOutputPiece - z.avail_out));
+      const std::uint32_t made = kOutputPiece - z.avail_out;
+      ready_.insert(ready_.end(), output_.get(), output_.get() + made);
       if (last ? z.internal_state.state == ZSTATE_END : z.avail_in == 0) break;
+      if (made == 0 && z.avail_in == unread) return false;  // no headway: never loop forever
     }
   } catch (const std::bad_alloc&) {
     outOfMemory_ = true;
