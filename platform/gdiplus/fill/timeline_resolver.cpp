@@ -327,32 +327,28 @@ void Resolver::ResolveRow(int r, std::uint32_t row, std::uint32_t* out) {
   }
 }
 
-// Most pixels need no list of their events: their codes at the batch's end and the time of
-// their last event decide their colour, or they meet one or two events only. Each segment's
-// state at the batch's end is gathered, and runs of segments alike are resolved at once.
-// Answers false, having written nothing that counts, where too many pixels need their events
-// in order.
-bool Resolver::ResolveRowAtOnce(int r, std::span<const std::uint32_t> list, std::uint32_t* out) {
-  const int y = RowY(r);
+// Splits the row of entries `list` into segments, columns that meet the same events: every
+// entry's first and last columns are segments of their own. Sets firstColumns_ (segment k's
+// first column, then the width) and segmentOf_ (the segment starting at column i, for the
+// columns that start one: an entry's first and last columns); answers the segments.
+std::size_t Resolver::FindSegments(std::span<const std::uint32_t> list) {
   const int left = box_.left;
   const auto width = static_cast<std::size_t>(box_.Width());
-  // Columns change only at an entry's first and last columns and the ones after them: the
-  // row falls into segments of columns alike.
+  // A bit for each column (and one past the last) that starts a segment.
   segmentStarts_.assign(width / 64 + 1, 0);
   const auto mark = [&](std::size_t i) {
     segmentStarts_[i / 64] |= std::uint64_t{1} << (i % 64);
   };
   mark(0);
   for (const std::uint32_t id : list) {
-    const AxisSpan& span = plan_.Entries()[id].span.columns;
-    const auto first = static_cast<std::size_t>(span.first - left),
-               last = static_cast<std::size_t>(span.last - left);
+    const AxisSpan& columns = plan_.Entries()[id].span.columns;
+    const auto first = static_cast<std::size_t>(columns.first - left),
+               last = static_cast<std::size_t>(columns.last - left);
     mark(first);
     mark(first + 1);
     mark(last);
     mark(last + 1);
   }
-  // firstColumns[k]: segment k's first column; segmentOf[i]: the segment starting at column i.
   segmentOf_.resize(width);
   firstColumns_.clear();
   for (std::size_t word = 0; word < segmentStarts_.size(); ++word) {
@@ -365,6 +361,19 @@ bool Resolver::ResolveRowAtOnce(int r, std::span<const std::uint32_t> list, std:
   }
   const std::size_t segments = firstColumns_.size();
   firstColumns_.push_back(static_cast<std::uint32_t>(width));
+  return segments;
+}
+
+// Most pixels need no list of their events: their codes at the batch's end and the time of
+// their last event decide their colour, or they meet one or two events only. Each segment's
+// state at the batch's end is gathered, and runs of segments alike are resolved at once.
+// Answers false, having written nothing that counts, where too many pixels need their events
+// in order.
+bool Resolver::ResolveRowAtOnce(int r, std::span<const std::uint32_t> list, std::uint32_t* out) {
+  const int y = RowY(r);
+  const int left = box_.left;
+  const auto width = static_cast<std::size_t>(box_.Width());
+  const std::size_t segments = FindSegments(list);
   segmentEnds_.assign(segments, SegmentEnd{});
   for (const std::uint32_t id : list) {
     const Plan::Entry& entry = plan_.Entries()[id];
@@ -527,37 +536,8 @@ void Resolver::ResolveRowBySegments(int r, std::span<const std::uint32_t> list,
                                     std::uint32_t* out) {
   const int y = RowY(r);
   const int left = box_.left;
-  const auto width = static_cast<std::size_t>(box_.Width());
   const std::vector<Plan::Entry>& entries = plan_.Entries();
-  // A bit for each column (and one past the last) that starts a segment.
-  segmentStarts_.assign(width / 64 + 1, 0);
-  const auto mark = [&](std::size_t i) {
-    segmentStarts_[i / 64] |= std::uint64_t{1} << (i % 64);
-  };
-  for (const std::uint32_t id : list) {
-    const AxisSpan& columns = entries[id].span.columns;
-    const auto first = static_cast<std::size_t>(columns.first - left),
-               last = static_cast<std::size_t>(columns.last - left);
-    mark(first);
-    mark(first + 1);
-    mark(last);
-    mark(last + 1);
-  }
-  mark(0);
-  // firstColumns[k]: segment k's first column; segmentOf[i]: the segment starting at column i.
-  // Entries are looked up only at their first and last columns, which start segments.
-  segmentOf_.resize(width);
-  firstColumns_.clear();
-  for (std::size_t word = 0; word < segmentStarts_.size(); ++word) {
-    for (std::uint64_t bits = segmentStarts_[word]; bits != 0; bits &= bits - 1) {
-      const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-      if (i >= width) break;
-      segmentOf_[i] = static_cast<std::uint32_t>(firstColumns_.size());
-      firstColumns_.push_back(static_cast<std::uint32_t>(i));
-    }
-  }
-  const std::size_t segments = firstColumns_.size();
-  firstColumns_.push_back(static_cast<std::uint32_t>(width));
+  const std::size_t segments = FindSegments(list);
   const std::uint32_t* segmentOf = segmentOf_.data();
   const std::uint32_t* firstColumns = firstColumns_.data();
   // Each segment's events, in time order: counted by differences, then placed; and its masks

@@ -206,6 +206,7 @@ class Resolver {
       return firstTime == other.firstTime && firstMask == other.firstMask;
     }
   };
+  std::size_t FindSegments(std::span<const std::uint32_t> list);
   bool ResolveRowAtOnce(int r, std::span<const std::uint32_t> list, std::uint32_t* out);
   template <bool kWinding>
   void PlaceSegments(const Plan::Entry& entry, std::size_t first, std::size_t last,
