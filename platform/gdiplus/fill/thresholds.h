@@ -56,9 +56,9 @@ inline constexpr std::uint32_t kBoundStepsPerPixel = 16;
 // A row's columns are grouped into segments only where its rectangles average more than this
 // many columns; narrower ones leave little to group.
 inline constexpr std::size_t kColumnsPerEntryForSegments = 4;
-// A row is first resolved from each column's state at the batch's end; the few columns that
+// A row is first resolved from each segment's state at the batch's end; the few segments that
 // need their events in order gather them from the row's entries, at most this many entries a
-// column of the row all told, else the row is listed segment by segment.
+// column of the row all told, else the row is listed by events.
 inline constexpr std::size_t kAtOnceScansPerColumn = 8;
 // Remembered courses cost one value a fill each; past these the pixels step on their own.
 inline constexpr std::size_t kMaxCourses = 256;
