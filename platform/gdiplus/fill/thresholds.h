@@ -82,10 +82,11 @@ inline constexpr std::uint32_t kMergeEvery = 4;
 inline constexpr std::size_t kMaxChainValues = std::size_t{1} << 20;
 // Entries of the step memo: enough for the colours a large symbol's edges pass through
 // (measured). A batch of few fills meets few colours: it takes kStepMemoEntriesPerFill a fill,
-// at least kMinStepMemoEntries, so a small picture's process faults in fewer fresh pages.
+// at least kMinStepMemoEntries, so a small picture's table is quick to set up and faults in
+// few fresh pages (a 41-module symbol: 2,048 entries, and no more steps made than with 16,384).
 inline constexpr std::size_t kStepMemoEntries = 16384;
 inline constexpr std::size_t kMinStepMemoEntries = 1024;
-inline constexpr std::size_t kStepMemoEntriesPerFill = 8;
+inline constexpr std::size_t kStepMemoEntriesPerFill = 1;
 // Entries of the class resolver's cache of recent moves.
 inline constexpr std::size_t kMoveCacheEntries = 1024;
 
