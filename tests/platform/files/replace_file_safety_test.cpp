@@ -224,7 +224,20 @@ TEST_F(ReplaceFileSafetyTest, AKillAtAnyMomentLeavesOldOrNewWholeAndNoStrayFile)
     }
     const Bytes after = ReadWhole(target);
     EXPECT_TRUE(after == before || after == next) << "a file of " << after.size() << " bytes";
-    EXPECT_EQ(Names(dir_), std::vector<std::string>{"qr.png"});
+    // The new file is written unnamed and given a temporary name only for the moment between
+    // that link and the rename over the old one; no system call renames an unnamed file over
+    // another. A kill in that moment leaves the new contents, whole, under a temporary name,
+    // with the old file in place: anything else left over is a fault.
+    std::vector<std::string> names = Names(dir_);
+    std::erase(names, "qr.png");
+    ASSERT_LE(names.size(), 1u) << "stray files";
+    if (!names.empty()) {
+      EXPECT_TRUE(names[0].starts_with(".vantrel-") && names[0].ends_with(".tmp")) << names[0];
+      EXPECT_EQ(after, before) << "the rename happened, yet " << names[0] << " is left";
+      EXPECT_TRUE(ReadWhole(dir_ / names[0]) == next) << names[0] << " is not the new file whole";
+      fs::remove(dir_ / names[0]);
+    }
+    EXPECT_TRUE(fs::exists(target));
   }
 }
 
