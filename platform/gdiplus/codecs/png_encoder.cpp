@@ -2,8 +2,8 @@
 // anti-aliased edges) are written indexed, as few bits a pixel as the colours allow, with no
 // row filter: deflate's matches find a repeated row whole 257 bytes back. Their image data is
 // deflated by ISA-L (png_image_data.h), which on a 256 x 256 symbol costs about a quarter of
-// zlib's instructions at its fastest levels and makes a smaller file; libpng writes the
-// chunks. Other pictures are filtered "Up" (a repeated row becomes zeros) and deflated by
+// zlib's instructions at its fastest levels, for files of about the same size; libpng writes
+// the chunks. Other pictures are filtered "Up" (a repeated row becomes zeros) and deflated by
 // libpng's zlib at the fastest level, whose matches also catch the runs of one colour along a
 // row.
 #include <png.h>
@@ -35,7 +35,8 @@ constexpr png_byte kIend[5] = "IEND";
 // Deflated bytes are written once there are this many, as one IDAT chunk.
 constexpr std::size_t kIdatChunkBytes = std::size_t{64} << 10;
 
-// The palette's rows as IDAT chunks, then the end. Fails with libpng's error.
+// The palette's rows as IDAT chunks, then the end. Fails with libpng's error, which jumps out
+// of this frame too: it holds plain data only.
 void WriteIndexedRows(png_structp png, PngJob& job) {
   PngImageData& data = *job.imageData;
   const PixelView& pixels = *job.pixels;

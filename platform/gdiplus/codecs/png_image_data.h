@@ -1,7 +1,7 @@
 #pragma once
 // The image data (IDAT) of an indexed PNG, deflated by ISA-L's igzip at its fastest level:
-// on a symbol's rows it takes about a quarter of zlib's instructions at level 2, and the file
-// comes out no larger. libpng still writes every chunk; this only makes the deflated bytes
+// on a symbol's rows it takes about a quarter of zlib's instructions at level 2, for a file of
+// about the same size. libpng still writes every chunk; this only makes the deflated bytes
 // for its IDAT chunks.
 #include <cstddef>
 #include <cstdint>
