@@ -60,6 +60,10 @@ inline constexpr std::size_t kColumnsPerEntryForSegments = 4;
 // need their events in order gather them from the row's entries, at most this many entries a
 // column of the row all told, else the row is listed by events.
 inline constexpr std::size_t kAtOnceScansPerColumn = 8;
+// Every row uses the segments of all entries together where they number at most this many
+// an entry of an average row, plus the allowance: about what a row would find on its own.
+inline constexpr std::size_t kSharedSegmentsPerEntry = 4;
+inline constexpr std::size_t kSharedSegmentsAllowance = 8;
 // Remembered courses cost one value a fill each; past these the pixels step on their own.
 inline constexpr std::size_t kMaxCourses = 256;
 // Courses a combo keeps from last stretches stepped to the end at once.

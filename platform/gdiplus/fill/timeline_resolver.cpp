@@ -188,6 +188,7 @@ void Resolver::Resolve() {
                                 std::size_t{8} * end_) +
             allowed_.allowance;
   results_ = std::make_unique_for_overwrite<std::uint32_t[]>(computedRows_ * width);
+  ShareSegments();
   for (int r = 0; r < rowCount_; ++r) {
     const std::uint32_t row = rowResult_[r];
     if (row == kUntouched || (r > 0 && rowResult_[r - 1] == row)) continue;
@@ -332,23 +333,46 @@ void Resolver::ResolveRow(int r, std::uint32_t row, std::uint32_t* out) {
 // first column, then the width) and segmentOf_ (the segment starting at column i, for the
 // columns that start one: an entry's first and last columns); answers the segments.
 std::size_t Resolver::FindSegments(std::span<const std::uint32_t> list) {
-  const int left = box_.left;
-  const auto width = static_cast<std::size_t>(box_.Width());
-  // A bit for each column (and one past the last) that starts a segment.
-  segmentStarts_.assign(width / 64 + 1, 0);
-  const auto mark = [&](std::size_t i) {
-    segmentStarts_[i / 64] |= std::uint64_t{1} << (i % 64);
-  };
-  mark(0);
-  for (const std::uint32_t id : list) {
-    const AxisSpan& columns = plan_.Entries()[id].span.columns;
-    const auto first = static_cast<std::size_t>(columns.first - left),
-               last = static_cast<std::size_t>(columns.last - left);
-    mark(first);
-    mark(first + 1);
-    mark(last);
-    mark(last + 1);
+  if (sharedSegments_ != 0) return sharedSegments_;
+  StartSegments();
+  for (const std::uint32_t id : list) MarkSegments(plan_.Entries()[id].span.columns);
+  return EndSegments();
+}
+
+// Where the entries of all rows together start few more segments than each row's own (a
+// symbol's cells share their columns from row to row), those segments serve every row: a
+// finer split is as good as a row's own, and is found once.
+void Resolver::ShareSegments() {
+  sharedSegments_ = 0;
+  if (computedRows_ == 0) return;
+  StartSegments();
+  for (const Plan::Entry& entry : plan_.Entries()) {
+    if (!entry.span.Empty()) MarkSegments(entry.span.columns);
   }
+  const std::size_t segments = EndSegments();
+  const std::size_t perRow = rowEntries_.size() / computedRows_;
+  if (segments <= kSharedSegmentsPerEntry * perRow + kSharedSegmentsAllowance) {
+    sharedSegments_ = segments;
+  }
+}
+
+// A bit for each column (and one past the last) that starts a segment: column 0, and each
+// marked entry's first and last columns and the ones after them.
+void Resolver::StartSegments() {
+  segmentStarts_.assign(static_cast<std::size_t>(box_.Width()) / 64 + 1, 0);
+  segmentStarts_[0] = 1;
+}
+
+inline void Resolver::MarkSegments(const AxisSpan& columns) {
+  const auto first = static_cast<std::size_t>(columns.first - box_.left),
+             last = static_cast<std::size_t>(columns.last - box_.left);
+  for (const std::size_t i : {first, first + 1, last, last + 1}) {
+    segmentStarts_[i / 64] |= std::uint64_t{1} << (i % 64);
+  }
+}
+
+std::size_t Resolver::EndSegments() {
+  const auto width = static_cast<std::size_t>(box_.Width());
   segmentOf_.resize(width);
   firstColumns_.clear();
   for (std::size_t word = 0; word < segmentStarts_.size(); ++word) {

@@ -207,6 +207,10 @@ class Resolver {
     }
   };
   std::size_t FindSegments(std::span<const std::uint32_t> list);
+  void ShareSegments();
+  void StartSegments();
+  void MarkSegments(const AxisSpan& columns);
+  std::size_t EndSegments();
   bool ResolveRowAtOnce(int r, std::span<const std::uint32_t> list, std::uint32_t* out);
   template <bool kWinding>
   void PlaceSegments(const Plan::Entry& entry, std::size_t first, std::size_t last,
@@ -279,6 +283,7 @@ class Resolver {
   std::vector<Event> events_;
   std::vector<SampleMask> segmentMasks_;  // by segment (or column), then slot
   std::vector<SegmentEnd> segmentEnds_;  // one row's (ResolveRowAtOnce)
+  std::size_t sharedSegments_ = 0;  // segments every row uses (ShareSegments), or 0
   std::vector<Event> segmentHistory_;  // one segment's events (ResolveSegmentByEvents)
   std::size_t slotCount_ = 0;
   std::array<CoverageCode, kSlots> codeMasks_{};
