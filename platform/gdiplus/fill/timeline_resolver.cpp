@@ -506,9 +506,12 @@ bool Resolver::EndsTranslucent(const SegmentEnd& segment, std::uint32_t codes,
       (segment.events & SegmentEnd::kOverlap) != 0) {
     return false;
   }
-  Combo& combo = ComboFor(codes);
-  if (!combo.translucent.known || segment.last > combo.translucent.from) return false;
-  if (!KeepsTranslucent(combo)) return false;
+  // A translucent ending is only made where the combo keeps pixels translucent (Bound).
+  const Combo& combo = ComboFor(codes);
+  if (!combo.translucentKept || !combo.translucent.known ||
+      segment.last > combo.translucent.from) {
+    return false;
+  }
   colour = combo.translucent.colour;
   return true;
 }
